@@ -4,7 +4,7 @@
 // EDatabaseError carries the layer's own fixed texts ("Transaction is not active", ...).
 // EIBError carries a database error: the client library's texts for the error status joined
 // by carriage return and line feed, one final full stop removed; the numeric codes are kept
-// but are not part of the message.
+// but are not part of the message, and the kind of the error is read from all of them.
 
 #include <cstdint>
 
@@ -15,14 +15,28 @@ class EDatabaseError : public EError {
     using EError::EError;
 };
 
+// What a database error means for a caller that must tell some apart.
+enum class TDatabaseErrorKind {
+    Other,
+    // A record or object that another transaction holds: the wait for it timed out, or the
+    // transaction does not wait (lock conflict, lock time-out, deadlock, update conflict).
+    LockConflict,
+    // The operation was cancelled (TIBDatabase::CancelOperation).
+    Cancelled,
+};
+
 class EIBError : public EDatabaseError {
   public:
-    EIBError(Text message, int64_t errorCode, int32_t sqlCode)
-        : EDatabaseError(std::move(message)), errorCode_(errorCode), sqlCode_(sqlCode) {}
+    EIBError(Text message, int64_t errorCode, int32_t sqlCode,
+             TDatabaseErrorKind kind = TDatabaseErrorKind::Other)
+        : EDatabaseError(std::move(message)), errorCode_(errorCode), sqlCode_(sqlCode),
+          kind_(kind) {}
     int64_t ErrorCode() const { return errorCode_; }  // the first code of the status vector
     int32_t SQLCode() const { return sqlCode_; }
+    TDatabaseErrorKind Kind() const { return kind_; }
 
   private:
     int64_t errorCode_;
     int32_t sqlCode_;
+    TDatabaseErrorKind kind_;
 };

@@ -1,21 +1,14 @@
 #include <algorithm>
 
 #include "CodePage.h"
+#include "FileNames.h"
 #include "Impl.h"
 
 namespace {
 
-// The file name as the platform's file functions expect it.
-std::string EncodeFileName(const Text& name) {
-#ifdef _WIN32
-    return EncodeCp1252(name);
-#else
-    return ToUtf8(name);
-#endif
-}
-
 TDpb BuildDpb(const TStringList& params) {
     TDpb dpb;
+    dpb.AddFlag(isc_dpb_utf8_filename);
     for (size_t i = 0; i < params.Count(); ++i) {
         const Text& line = params[i];
         size_t eq = line.find(u'=');
@@ -100,6 +93,20 @@ bool TIBDatabase::TestConnected() {
     return false;
 }
 
+void TIBDatabase::CancelOperation() noexcept {
+    if (const isc_db_handle number = impl_->cancelNumber)
+        TAttachmentHandle::Cancel(number, fb_cancel_raise);
+}
+
+void TIBDatabase::DiscardCancellation() noexcept {
+    if (const isc_db_handle number = impl_->cancelNumber) {
+        // Disabling drops a cancellation that has not reached a call yet; enabling again
+        // leaves the connection as it was attached.
+        TAttachmentHandle::Cancel(number, fb_cancel_disable);
+        TAttachmentHandle::Cancel(number, fb_cancel_enable);
+    }
+}
+
 int TIBDatabase::SQLDialect() const {
     return impl_->Dialect();
 }
@@ -110,11 +117,12 @@ int TIBDatabase::DatabaseSQLDialect() const {
 void TIBDatabase::Impl::Connect() {
     if (name.empty())
         throw EDatabaseError(u"Database name is missing");
-    const std::string file = EncodeFileName(name);
+    PrepareUtf8FileNames();
     const TDpb dpb = BuildDpb(params);
-    TAttachmentHandle attached = TAttachmentHandle::Attach(file, dpb);
+    TAttachmentHandle attached = TAttachmentHandle::Attach(ToUtf8(name), dpb);
     databaseDialect = attached.DatabaseDialect();
     attachment = std::move(attached);
+    cancelNumber = attachment.Number();
 }
 
 void TIBDatabase::Impl::Disconnect() {
@@ -124,6 +132,7 @@ void TIBDatabase::Impl::Disconnect() {
             t->Commit();
     kept.Drop(nullptr);
     attachment.Detach();
+    cancelNumber = 0;
     databaseDialect = 0;
 }
 
@@ -133,5 +142,6 @@ void TIBDatabase::Impl::ForceDisconnect() noexcept {
         ImplOf(*t).handle.RollbackQuietly();
     kept.Drop(nullptr);
     attachment.DetachQuietly();
+    cancelNumber = 0;
     databaseDialect = 0;
 }

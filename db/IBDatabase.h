@@ -1,8 +1,10 @@
 #pragma once
 // TIBDatabase: one connection to a Firebird database.
 //
-// DatabaseName is passed to the client library unchanged: a bare file path opens the file
-// with the embedded engine, "host:path" reaches a server. Params holds name=value lines;
+// DatabaseName is passed to the client library unchanged (as UTF-8, flagged so): a bare file
+// path opens the file with the embedded engine, "host:path" reaches a server. Any name the
+// system's file names can hold works, accents included (see internal/FileNames.h: on POSIX
+// systems the first attach makes the process's LC_CTYPE a UTF-8 one if it is not). Params holds name=value lines;
 // user_name and password are sent at attach, no character set is requested (NONE), so text
 // travels as single bytes in the default code page (Windows-1252).
 //
@@ -51,6 +53,14 @@ class TIBDatabase {
     // if that fails the connection is closed forcibly, errors ignored, and the result is false.
     // Never raises.
     bool TestConnected();
+
+    // Asks the engine to stop what this connection is doing (fb_cancel_operation): the call
+    // under way, or the next one, fails with "operation was cancelled". Meant to be called from
+    // another thread while the connection is in use; nothing when not connected; never raises.
+    void CancelOperation() noexcept;
+    // Drops a cancellation that has not reached a call yet, so that the calls after it run.
+    // Call it on the connection's own thread, once no further CancelOperation can come.
+    void DiscardCancellation() noexcept;
 
     // The dialect statements are sent in (3, or the database's lower one); 3 while detached.
     int SQLDialect() const;

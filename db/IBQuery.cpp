@@ -107,6 +107,21 @@ void TIBQuery::SetDatabase(TIBDatabase* database) {
         ImplOf(*impl_->transaction).queries.push_back(impl_.get());
 }
 
+void TIBQuery::SetTransaction(TIBTransaction* transaction) {
+    TIBDatabase* const database = impl_->database;
+    if (!transaction && database)
+        transaction = database->DefaultTransaction();
+    if (transaction == impl_->transaction)
+        return;
+    impl_->CloseQuietly();
+    impl_->Release();
+    if (impl_->transaction)
+        EraseFrom(ImplOf(*impl_->transaction).queries, impl_.get());
+    impl_->transaction = transaction;
+    if (transaction)
+        ImplOf(*transaction).queries.push_back(impl_.get());
+}
+
 TIBDatabase* TIBQuery::Database() const {
     return impl_->database;
 }

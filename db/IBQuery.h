@@ -105,6 +105,10 @@ class TIBQuery {
 
     // Attaches the query to `database` and to its default transaction (nullptr detaches).
     void SetDatabase(TIBDatabase* database);
+    // Runs the query in `transaction` (a transaction of the query's connection) instead of
+    // the connection's default one; closes the query and drops its preparation. nullptr
+    // goes back to the default transaction.
+    void SetTransaction(TIBTransaction* transaction);
     TIBDatabase* Database() const;
     TIBTransaction* Transaction() const;
 

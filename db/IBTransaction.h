@@ -2,8 +2,17 @@
 // TIBTransaction: a transaction on one connection (its DefaultDatabase).
 //
 // StartTransaction fails with "Transaction is active" when in progress and with
-// "Cannot perform operation -- DB is not open" when the connection is not connected; the
-// transaction starts with an empty parameter block (the server's defaults).
+// "Cannot perform operation -- DB is not open" when the connection is not connected. With no
+// Params the transaction starts with an empty parameter block: the server's defaults, which
+// are "write", "concurrency" and "wait" (for as long as another transaction holds what it
+// needs). Params holds one setting per line, each changing that default; they apply from the
+// next start:
+//   read | write                                    access
+//   concurrency | consistency | read_committed      isolation (read_committed: with
+//   rec_version | no_rec_version                     rec_version or no_rec_version)
+//   wait | nowait                                   on another transaction's lock
+//   lock_timeout=SECONDS                            wait that long at most, then fail
+// An unknown line or a bad number fails the start with "Invalid transaction parameter: <line>".
 // Commit and Rollback fail with "Transaction is not active" when not in progress; before
 // ending they close every query that runs in the transaction and drop its preparation.
 // SetActive(true) starts when not in progress, SetActive(false) rolls back when in progress;
@@ -11,6 +20,8 @@
 // its connection closes, ends with a commit (its default action).
 
 #include <memory>
+
+#include "StringList.h"
 
 class TIBDatabase;
 
@@ -23,6 +34,9 @@ class TIBTransaction {
 
     void SetDefaultDatabase(TIBDatabase* database);
     TIBDatabase* DefaultDatabase() const;
+
+    TStringList& Params();
+    const TStringList& Params() const;
 
     bool InTransaction() const;
     bool Active() const { return InTransaction(); }

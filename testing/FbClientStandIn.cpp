@@ -101,6 +101,7 @@ void isc_encode_timestamp(const void*, void*) {}
     TStatusWord name(TStatusWord* status) { \
         return Fail(status);                \
     }
+UNIFICADOR_FAILS(fb_cancel_operation)
 UNIFICADOR_FAILS(fb_disconnect_transaction)
 UNIFICADOR_FAILS(isc_cancel_blob)
 UNIFICADOR_FAILS(isc_close_blob)

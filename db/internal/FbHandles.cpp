@@ -58,6 +58,11 @@ void TDpb::AddText(char tag, std::string_view value) {
     bytes_ += value;
 }
 
+void TDpb::AddFlag(char tag) {
+    bytes_.push_back(tag);
+    bytes_.push_back(0);
+}
+
 void TDpb::AddInt(char tag, int value) {
     bytes_.push_back(tag);
     bytes_.push_back(4);
@@ -99,6 +104,11 @@ int TAttachmentHandle::DatabaseDialect() {
         return 1;  // databases older than dialects
     const short length = short(isc_vax_integer(buffer + 1, 2));
     return int(isc_vax_integer(buffer + 3, length));
+}
+
+void TAttachmentHandle::Cancel(isc_db_handle number, unsigned short option) noexcept {
+    TStatus ignored;
+    fb_cancel_operation(ignored.get(), &number, option);
 }
 
 void TAttachmentHandle::Detach() {

@@ -53,6 +53,7 @@ class TDpb {
     // Fails with "Connection parameter is too long" beyond 255 bytes.
     void AddText(char tag, std::string_view value);
     void AddInt(char tag, int value);  // four bytes, least significant first
+    void AddFlag(char tag);            // a tag with no value
     const std::string& Bytes() const { return bytes_; }
 
   private:
@@ -74,6 +75,12 @@ class TAttachmentHandle {
 
     // The database's own SQL dialect (1 for a database older than dialects).
     int DatabaseDialect();
+    // The handle's number, for a cancellation asked from another thread (Cancel).
+    isc_db_handle Number() { return *handle_.get(); }
+    // fb_cancel_operation with `option` (fb_cancel_raise, _disable, _enable) on the attachment
+    // numbered `number`: callable from any thread, also while another call on it is under
+    // way; errors (a handle that is gone) ignored.
+    static void Cancel(isc_db_handle number, unsigned short option) noexcept;
     // Detaches; a refusal raises and keeps the handle.
     void Detach();
     // Detaches ignoring errors, and holds no handle after it: what destroying the owner does.

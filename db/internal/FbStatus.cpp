@@ -3,6 +3,35 @@
 #include "CodePage.h"
 #include "DatabaseError.h"
 
+namespace {
+
+// The kind of the error, from every error code of the vector (a lock time-out, for one, comes
+// after the code of the statement's own failure).
+TDatabaseErrorKind KindOf(const ISC_STATUS* v) {
+    for (const ISC_STATUS* p = v; p[0] != isc_arg_end;) {
+        const ISC_STATUS arg = p[0];
+        const ISC_STATUS value = p[1];
+        if (arg == isc_arg_gds) {
+            switch (value) {
+            case isc_lock_conflict:
+            case isc_lock_timeout:
+            case isc_deadlock:
+            case isc_update_conflict:
+                return TDatabaseErrorKind::LockConflict;
+            case isc_cancelled:
+                return TDatabaseErrorKind::Cancelled;
+            default:
+                break;
+            }
+        }
+        // isc_arg_cstring has a length and a pointer; every other argument one value.
+        p += arg == isc_arg_cstring ? 3 : 2;
+    }
+    return TDatabaseErrorKind::Other;
+}
+
+}  // namespace
+
 void ThrowStatus(const TStatus& status) {
     // The texts are joined by CR LF, none after a text that already ends in a line feed, and
     // one final full stop is dropped.
@@ -17,5 +46,5 @@ void ThrowStatus(const TStatus& status) {
     if (!message.empty() && message.back() == u'.')
         message.pop_back();
     ISC_LONG sqlCode = isc_sqlcode(status.v);
-    throw EIBError(std::move(message), status.v[1], sqlCode);
+    throw EIBError(std::move(message), status.v[1], sqlCode, KindOf(status.v));
 }

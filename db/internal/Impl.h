@@ -1,6 +1,7 @@
 #pragma once
 // The private state of TIBDatabase, TIBTransaction and TIBQuery, shared by db/'s own files.
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ struct TIBDatabase::Impl {
     TStringList params;
     TIBTransaction* defaultTransaction = nullptr;
     TAttachmentHandle attachment;
+    // The attachment's number while connected, 0 otherwise: read by CancelOperation from
+    // other threads.
+    std::atomic<isc_db_handle> cancelNumber = 0;
     int databaseDialect = 0;
     std::vector<TIBTransaction*> transactions;
     std::vector<TIBQuery::Impl*> queries;
@@ -44,6 +48,7 @@ struct TIBDatabase::Impl {
 
 struct TIBTransaction::Impl {
     TIBDatabase* database = nullptr;
+    TStringList params;
     TTransactionHandle handle;
     std::vector<TIBQuery::Impl*> queries;
 
