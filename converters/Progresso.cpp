@@ -1,5 +1,6 @@
 #include "Progresso.h"
 
+#include "Interrupcao.h"
 #include "Platform.h"
 
 void TProgresso::Inicia(TIBQuery& qryBusca) {
@@ -14,6 +15,7 @@ void TProgresso::Percorre(TIBQuery& qryBusca,
     for (int32_t vContaRegistro = 1; !qryBusca.Eof(); ++vContaRegistro) {
         lblInfo_.SetCaption(prefixo_ + IntToText(vContaRegistro) + u" de " + total_);
         ProcessMessages();
+        VerificaInterrupcao();
         trataLinha(vContaRegistro);
         qryBusca.Next();
         barra_.AddProgress(1);

@@ -4,7 +4,8 @@
 // A step opens its origin read, calls Inicia (the gauge's maximum becomes the row count),
 // prepares its writes and then hands its work for one row to Percorre, which does the rest:
 // for each row, from the first, numbered from 1, the label becomes the prefix, the number,
-// " de " and the total, pending messages are processed once, the row's work runs, the read
+// " de " and the total, pending messages are processed once, a run that was asked to stop
+// stops (VerificaInterrupcao raises EInterrupcao), the row's work runs, the read
 // moves to the next row and the gauge advances by 1. After the last row the label is empty
 // and the gauge at 0 of 0. An error from the row's work leaves at once, with the label and
 // gauge as that row left them.

@@ -37,7 +37,7 @@ void TConversao::PCancelaTransacao(TIBTransaction& transacao) {
 }
 
 bool TConversao::SwitchTriggers(TIBDatabase& DbDestino, TIBTransaction& Transacao, bool active,
-                                Text* reason) {
+                                Text* reason, bool aviso) {
     TIBQuery query;
     try {
         query.SetDatabase(&DbDestino);
@@ -54,9 +54,10 @@ bool TConversao::SwitchTriggers(TIBDatabase& DbDestino, TIBTransaction& Transaca
         const Text message = ErrorMessage(e);
         if (reason)
             *reason = message;
-        ShowWarning(
-            (active ? T("Erro ao ativar as Triggers: ") : T("Erro ao desativar as Triggers: ")) +
-            message);
+        if (aviso)
+            ShowWarning((active ? T("Erro ao ativar as Triggers: ")
+                                : T("Erro ao desativar as Triggers: ")) +
+                        message);
         try {
             PCancelaTransacao(Transacao);
         } catch (const std::exception&) {
@@ -72,11 +73,12 @@ std::span<const char16_t* const> TConversao::Triggers() {
 }
 
 bool TConversao::DesativaTriggers(TIBDatabase& DbDestino, TIBTransaction& Transacao, Text* reason) {
-    return SwitchTriggers(DbDestino, Transacao, false, reason);
+    return SwitchTriggers(DbDestino, Transacao, false, reason, true);
 }
 
-bool TConversao::AtivaTriggers(TIBDatabase& DbDestino, TIBTransaction& Transacao, Text* reason) {
-    return SwitchTriggers(DbDestino, Transacao, true, reason);
+bool TConversao::AtivaTriggers(TIBDatabase& DbDestino, TIBTransaction& Transacao, Text* reason,
+                               bool aviso) {
+    return SwitchTriggers(DbDestino, Transacao, true, reason, aviso);
 }
 
 void TConversao::PLimpaTabela(const Text& NomeTabela) {

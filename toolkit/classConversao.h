@@ -50,10 +50,12 @@ class TConversao {
     // ativar as Triggers: ") with the reason, then a rollback of that transaction. They never
     // raise, not even when that rollback fails (a lost connection: the transaction is then
     // no longer in progress); the result tells whether the switch was committed, and `reason`
-    // (when given) receives the error's message.
+    // (when given) receives the error's message. `aviso` false leaves the warning out (a
+    // second attempt of a switch whose failure was shown already).
     bool DesativaTriggers(TIBDatabase& DbDestino, TIBTransaction& Transacao,
                           Text* reason = nullptr);
-    bool AtivaTriggers(TIBDatabase& DbDestino, TIBTransaction& Transacao, Text* reason = nullptr);
+    bool AtivaTriggers(TIBDatabase& DbDestino, TIBTransaction& Transacao, Text* reason = nullptr,
+                       bool aviso = true);
     // The names of the nine triggers that the two switch, in the order they switch them.
     static std::span<const char16_t* const> Triggers();
 
@@ -158,7 +160,7 @@ class TConversao {
     Text RegistroParametro(const TTextosRegistroParametro& textos, const Text& descricao,
                            const Text& codProd);
     bool SwitchTriggers(TIBDatabase& DbDestino, TIBTransaction& Transacao, bool active,
-                        Text* reason);
+                        Text* reason, bool aviso);
 
     int32_t FQuantRegistro = 0;
     int32_t FNumRegistroAtual = 0;

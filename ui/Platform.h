@@ -1,6 +1,6 @@
 #pragma once
 // What the window toolkit provides to everything above the database layer: modal message
-// boxes with one OK button, one pass of pending-message processing, and the default display
+// boxes with one OK button, a question with yes and no, one pass of pending-message processing, and the default display
 // of an error that escapes an event handler.
 //
 // One platform is installed for the program (the window, the terminal runner, or a test's
@@ -15,6 +15,12 @@ class TPlatform {
     virtual ~TPlatform() = default;
     // Shows the message and returns when the operator has closed it.
     virtual void ShowMessageBox(TMessageKind kind, const Text& text) = 0;
+    // Asks the operator a question with the answers yes and no ("Sim", "Não"), and returns
+    // true for yes. A platform that cannot ask shows the text as a warning and answers no.
+    virtual bool AskQuestion(const Text& text) {
+        ShowMessageBox(TMessageKind::Warning, text);
+        return false;
+    }
     // Lets the window handle what is pending (repaint, input) once.
     virtual void ProcessMessages() = 0;
     // The default display of an error that escaped an event handler.
@@ -33,6 +39,9 @@ inline void ShowInformation(const Text& text) {
 }
 inline void ShowError(const Text& text) {
     Platform().ShowMessageBox(TMessageKind::Error, text);
+}
+inline bool AskQuestion(const Text& text) {
+    return Platform().AskQuestion(text);
 }
 inline void ProcessMessages() {
     Platform().ProcessMessages();
