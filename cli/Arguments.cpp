@@ -1,25 +1,102 @@
 #include "Arguments.h"
 
+#include <functional>
 #include <string_view>
 
 #include "Passos.h"
 
 namespace {
 
-constexpr std::string_view kOrigem = "--origem";
-constexpr std::string_view kDestino = "--destino";
 constexpr std::string_view kHelp = "--help";
+// The longest lock wait accepted: a day.
+constexpr int kEsperaMaxima = 86400;
 
 [[noreturn]] void Refuse(const std::string& message) {
     throw EUsoInvalido(FromUtf8(message));
 }
 
-// The step's place in Passos(), or nothing for a flag that is no step's.
-std::optional<size_t> FindStep(std::string_view flag) {
-    for (size_t i = 0; i < kQuantidadePassos; ++i)
-        if (Passos()[i].flag == flag)
-            return i;
-    return std::nullopt;
+// An option of the table: its flag; for an option with a value, the value's name in the help
+// and the words for it in a usage error; its help; and what it does to the arguments.
+struct TOpcao {
+    std::string flag;
+    std::string valor;     // "CAMINHO"; empty for a flag without a value
+    std::string faltando;  // "um caminho", in "A opção --origem precisa de um caminho."
+    std::string ajuda;     // the help's paragraph, lines of up to 80 columns
+    std::function<void(TArguments&, std::string_view valor)> aplica;
+};
+
+int Segundos(std::string_view valor) {
+    if (valor.empty() || valor.size() > 5 || valor.find_first_not_of("0123456789") != valor.npos ||
+        std::stoi(std::string(valor)) < 1 || std::stoi(std::string(valor)) > kEsperaMaxima)
+        Refuse("A opção --espera-bloqueio precisa de um número inteiro de segundos, de 1 a " +
+               std::to_string(kEsperaMaxima) + ": " + std::string(valor));
+    return std::stoi(std::string(valor));
+}
+
+// The table, grouped as the help shows it.
+struct TGrupo {
+    std::string titulo;
+    std::vector<TOpcao> opcoes;
+};
+
+const std::vector<TGrupo>& Grupos() {
+    static const std::vector<TGrupo> grupos = [] {
+        std::vector<TGrupo> g;
+        g.push_back({"Bancos de dados (um caminho de arquivo abre o arquivo diretamente;\n"
+                     "servidor:caminho usa um servidor Firebird):",
+                     {{"--origem", "CAMINHO", "um caminho",
+                       "banco de dados da filial (origem). Sem ele a origem não é aberta e a\n"
+                       "conversão falha na primeira leitura da origem.",
+                       [](TArguments& a, std::string_view v) { a.origem = FromUtf8(v); }},
+                      {"--destino", "CAMINHO", "um caminho",
+                       "banco de dados da matriz (destino). Sem ele a conversão para no aviso\n"
+                       "de caminho vazio.",
+                       [](TArguments& a, std::string_view v) { a.destino = FromUtf8(v); }}}});
+        TGrupo passos{"Passos da conversão (como as caixas da janela; executados sempre na ordem\n"
+                      "abaixo):",
+                      {}};
+        for (size_t i = 0; i < kQuantidadePassos; ++i)
+            passos.opcoes.push_back({std::string(Passos()[i].flag), "", "",
+                                     "\"" + ToUtf8(Passos()[i].caixa) +
+                                         "\": " + std::string(Passos()[i].descricao) + ".",
+                                     [i](TArguments& a, std::string_view) { a.opcoes.set(i); }});
+        g.push_back(std::move(passos));
+        g.push_back(
+            {"Outras opções:",
+             {{"--espera-bloqueio", "SEGUNDOS", "um número de segundos",
+               "quanto a conversão espera por um registro do destino que outra conexão\n"
+               "(um caixa, outro técnico) esteja usando, antes de falhar e desfazer tudo;\n"
+               "padrão " +
+                   std::to_string(kEsperaBloqueioPadrao) + " segundos.",
+               [](TArguments& a, std::string_view v) { a.esperaBloqueio = Segundos(v); }},
+              {"--ativar-triggers", "", "",
+               "em vez de converter, ativa as Triggers da conversão no destino (para uma\n"
+               "matriz que ficou com elas desativadas: uma conversão morta, uma queda de\n"
+               "energia). Só o --destino é usado; código 0 quando as nove ficam ativas.",
+               [](TArguments& a, std::string_view) { a.ativarTriggers = true; }},
+              {std::string(kHelp), "", "", "mostra este texto e sai com o código 0.",
+               [](TArguments& a, std::string_view) { a.ajuda = true; }}}});
+        return g;
+    }();
+    return grupos;
+}
+
+const TOpcao* FindOption(std::string_view flag) {
+    for (const TGrupo& grupo : Grupos())
+        for (const TOpcao& opcao : grupo.opcoes)
+            if (opcao.flag == flag)
+                return &opcao;
+    return nullptr;
+}
+
+std::string Indent(const std::string& text, const std::string& prefix) {
+    std::string out = prefix;
+    for (char c : text) {
+        out += c;
+        if (c == '\n')
+            out += prefix;
+    }
+    return out;
 }
 
 }  // namespace
@@ -39,29 +116,22 @@ TArguments ParseArguments(const std::vector<std::string>& args) {
 
         const size_t eq = arg.find('=');
         const std::string_view flag = arg.substr(0, eq);
-        const std::optional<std::string_view> inlineValue =
-            eq == std::string_view::npos ? std::nullopt
-                                         : std::optional<std::string_view>(arg.substr(eq + 1));
-
-        if (flag == kOrigem || flag == kDestino) {
-            std::string_view value;
-            if (inlineValue) {
-                value = *inlineValue;
-            } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
-                value = args[++i];
-            } else {
-                Refuse("A opção " + std::string(flag) + " precisa de um caminho.");
-            }
-            (flag == kOrigem ? result.origem : result.destino) = FromUtf8(value);
-            continue;
-        }
-
-        const std::optional<size_t> step = FindStep(flag);
-        if (!step)
+        const TOpcao* opcao = FindOption(flag);
+        if (!opcao)
             Refuse("Opção desconhecida: " + std::string(flag));
-        if (inlineValue)
-            Refuse("A opção " + std::string(flag) + " não aceita valor.");
-        result.opcoes.set(*step);
+
+        std::string_view value;
+        if (opcao->valor.empty()) {
+            if (eq != std::string_view::npos)
+                Refuse("A opção " + std::string(flag) + " não aceita valor.");
+        } else if (eq != std::string_view::npos) {
+            value = arg.substr(eq + 1);
+        } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+            value = args[++i];
+        } else {
+            Refuse("A opção " + std::string(flag) + " precisa de " + opcao->faltando + ".");
+        }
+        opcao->aplica(result, value);
     }
     return result;
 }
@@ -71,6 +141,8 @@ std::string UsageText() {
     for (const TPasso& passo : Passos())
         flags += " [" + std::string(passo.flag) + "]";
     return "Uso: unificador --origem FILIAL.FB --destino MATRIZ.FB" + flags +
+           "\n                [--espera-bloqueio SEGUNDOS]"
+           "\n     unificador --destino MATRIZ.FB --ativar-triggers"
            "\n     unificador --help\n";
 }
 
@@ -82,29 +154,21 @@ std::string HelpText() {
         "(origem), depois o da matriz (destino), verifica o destino como o botão \"Converter\"\n"
         "e executa a conversão. Tudo o que a conversão grava fica numa única transação do\n"
         "destino: a matriz recebe todos os registros da conversão ou nenhum. A origem só é\n"
-        "lida.\n"
+        "lida. A mesma base como origem e destino é recusada antes de qualquer gravação.\n"
         "\n" +
-        UsageText() +
-        "\n"
-        "Bancos de dados (um caminho de arquivo abre o arquivo diretamente; servidor:caminho\n"
-        "usa um servidor Firebird):\n"
-        "  --origem CAMINHO, --origem=CAMINHO\n"
-        "      banco de dados da filial (origem). Sem ele a origem não é aberta e a conversão\n"
-        "      falha na primeira leitura da origem.\n"
-        "  --destino CAMINHO, --destino=CAMINHO\n"
-        "      banco de dados da matriz (destino). Sem ele a conversão para no aviso de\n"
-        "      caminho vazio.\n"
-        "\n"
-        "Passos da conversão (como as caixas da janela; executados sempre na ordem abaixo):\n";
-    for (const TPasso& passo : Passos())
-        text += "  " + std::string(passo.flag) + "\n      \"" + ToUtf8(passo.caixa) +
-                "\": " + std::string(passo.descricao) + ".\n";
+        UsageText();
+    for (const TGrupo& grupo : Grupos()) {
+        text += "\n" + grupo.titulo + "\n";
+        for (const TOpcao& opcao : grupo.opcoes) {
+            text += "  " + opcao.flag;
+            if (!opcao.valor.empty())
+                text += " " + opcao.valor + ", " + opcao.flag + "=" + opcao.valor;
+            text += "\n" + Indent(opcao.ajuda, "      ") + "\n";
+        }
+    }
     text +=
         "\n"
         "Sem nenhum passo, a conversão não copia nada e termina com a mensagem de sucesso.\n"
-        "\n"
-        "  --help\n"
-        "      mostra este texto e sai com o código 0.\n"
         "\n"
         "Mensagens: cada mensagem da ferramenta é uma linha com o texto exatamente como a\n"
         "janela o mostra. A mensagem de sucesso vai para a saída padrão; avisos, erros e os\n"
@@ -112,10 +176,19 @@ std::string HelpText() {
         "Progresso: uma linha na saída de erro com o texto do progresso e o percentual do\n"
         "passo, redesenhada no máximo cerca de dez vezes por segundo.\n"
         "\n"
+        "Interrupção: Ctrl-C (SIGINT), SIGTERM, SIGHUP (o terminal fechado) ou SIGQUIT durante\n"
+        "a conversão a interrompem: o que ela gravou é desfeito, as Triggers são ativadas\n"
+        "novamente e a mensagem de erro diz que a conversão foi interrompida. Um segundo sinal\n"
+        "não corta essa limpeza. Um sinal durante a gravação final deixa a conversão terminar.\n"
+        "\n"
         "Códigos de saída:\n"
-        "  0  a conversão terminou com \"Conversão concluída com sucesso!\"\n"
+        "  0  a conversão terminou com \"Conversão concluída com sucesso!\" (com\n"
+        "     --ativar-triggers: as nove Triggers ficaram ativas)\n"
         "  1  a conversão falhou; o motivo está na saída de erro\n"
         "  2  erro de uso, ou uma verificação antes da conversão falhou (caminho do destino\n"
-        "     vazio ou destino sem conexão); o aviso está na saída de erro\n";
+        "     vazio, destino sem conexão, origem e destino no mesmo banco de dados); o aviso\n"
+        "     está na saída de erro\n"
+        "  128 + o número do sinal  a conversão foi interrompida por um sinal e desfeita\n"
+        "     (130 para SIGINT, 143 para SIGTERM, 129 para SIGHUP, 131 para SIGQUIT)\n";
     return text;
 }

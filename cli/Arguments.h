@@ -1,13 +1,18 @@
 #pragma once
-// The command line of the terminal runner.
+// The command line of the terminal runner: one table of options (Arguments.cpp) drives the
+// parser, the usage lines and the help.
 //
 // --origem PATH and --destino PATH (also --origem=PATH) choose the two database files, as the
-// window's two "Abrir" buttons do; a flag given twice keeps its last value. The step flags
-// tick the window's check boxes. A flag that is absent leaves its file unchosen (no path).
-// --help anywhere asks for the help text, whatever else is given.
+// window's two "Abrir" buttons do; an option given twice keeps its last value. The step flags
+// tick the window's check boxes. A path option that is absent leaves its file unchosen (no
+// path). --help anywhere asks for the help text, whatever else is given.
 //
-// Anything else is a usage error (EUsoInvalido, its message in Portuguese): an unknown flag, a
-// path flag without its value, a value on a step flag, or a bare argument.
+// Beyond the window: --espera-bloqueio SEGUNDOS (how long the run waits for a record another
+// connection holds; kEsperaBloqueioPadrao when absent) and --ativar-triggers (switch the
+// destination's triggers on instead of a run).
+//
+// Anything else is a usage error (EUsoInvalido, its message in Portuguese): an unknown flag, an
+// option without its value or with a bad one, a value on a flag, or a bare argument.
 
 #include <optional>
 #include <string>
@@ -26,6 +31,8 @@ struct TArguments {
     std::optional<Text> origem;
     std::optional<Text> destino;
     TOpcoesConversao opcoes;
+    int esperaBloqueio = kEsperaBloqueioPadrao;
+    bool ativarTriggers = false;
     bool ajuda = false;
 };
 
@@ -34,5 +41,5 @@ TArguments ParseArguments(const std::vector<std::string>& args);
 
 // The synopsis of the command line, a few lines ending with a line break.
 std::string UsageText();
-// What the runner does, every flag, the exit statuses, where messages and progress go.
+// What the runner does, every option, the exit statuses, where messages and progress go.
 std::string HelpText();

@@ -7,6 +7,7 @@
 #include "ClassesConversaoController.h"
 #include "IBDatabase.h"
 #include "IBTransaction.h"
+#include "Interrupcao.h"
 #include "Operacoes.h"
 #include "StringList.h"
 #include "TerminalPlatform.h"
@@ -39,14 +40,25 @@ int Converte(const TArguments& argumentos, TTerminalProgress& progresso) {
     TIBTransaction ibtTransacaoResulth;
     ConfiguraConexao(ibdOrigem, ibtTransacaoOrigem);
     ConfiguraConexao(ibdResulth, ibtTransacaoResulth);
+    DefineEsperaBloqueio(ibtTransacaoResulth, argumentos.esperaBloqueio);
 
-    Abre(ibtTransacaoOrigem, ibdOrigem, argumentos.origem, false);
+    if (!argumentos.ativarTriggers)
+        Abre(ibtTransacaoOrigem, ibdOrigem, argumentos.origem, false);
     Abre(ibtTransacaoResulth, ibdResulth, argumentos.destino, true);
 
     if (VerificaCaminhoBDVazio(argumentos.destino.value_or(Text())))
         return 2;
     if (VerificaConexaoBD(ibdResulth))
         return 2;
+    if (argumentos.ativarTriggers)
+        return AtivaTriggersDoDestino(ibdResulth, ibtTransacaoResulth) ? 0 : 1;
+    try {
+        if (VerificaMesmoBanco(ibdOrigem, ibdResulth))
+            return 2;
+    } catch (const std::exception& e) {
+        Platform().ShowUnhandledError(ErrorMessage(e));
+        return 2;
+    }
 
     TStringList MParams;
     pIniciaListaParametros(MParams);
@@ -90,6 +102,10 @@ int RunUnificador(const std::vector<std::string>& args, std::ostream& out, std::
         Platform().ShowUnhandledError(ErrorMessage(e));
         status = 1;
     }
+    // A run ended by a signal ends the program as shells expect of one killed by it.
+    if (status == 1)
+        if (const std::optional<TPedidoInterrupcao> pedido = InterrupcaoPedida())
+            status = 128 + pedido->sinal;
     progresso.EndLine();
     out.flush();
     err.flush();

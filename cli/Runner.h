@@ -11,7 +11,11 @@
 //
 // Returns the exit status: 0 when the run reported success, 1 when it failed (or an error
 // escaped it, printed through the default error display), 2 for a usage error (message and
-// usage on `err`) or a failed check before the run. --help prints the help on `out`, 0.
+// usage on `err`) or a failed check before the run (among them the same database on both
+// sides), 128 + the signal's number when a signal interrupted the run (Interrupcao.h). --help
+// prints the help on `out`, 0. With --ativar-triggers only the destination is opened and
+// checked, and its triggers are switched on: 0 when all nine are active afterwards, else 1.
+// The destination's transaction waits at most --espera-bloqueio seconds for a lock.
 // Progress goes to `err`. The runner installs its own platform while it runs.
 
 #include <ostream>

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "IBQuery.h"
+#include "Value.h"
 #include "Login.h"
 #include "Platform.h"
 #include "classConversao.h"
@@ -13,6 +14,15 @@ void ConfiguraConexao(TIBDatabase& banco, TIBTransaction& transacao) {
     banco.Params().Add(u"password=" + Text(kFixedPassword));
     banco.SetDefaultTransaction(&transacao);
     transacao.SetDefaultDatabase(&banco);
+}
+
+void DefineEsperaBloqueio(TIBTransaction& transacao, int segundos) {
+    TStringList& params = transacao.Params();
+    params.Clear();
+    // The server's defaults but for the bounded wait.
+    for (const char16_t* linha : {u"write", u"concurrency", u"wait"})
+        params.Add(linha);
+    params.Add(u"lock_timeout=" + IntToText(segundos));
 }
 
 void PreparaAbertura(TIBTransaction& transacao, TIBDatabase& banco) {
@@ -43,9 +53,72 @@ bool VerificaConexaoBD(TIBDatabase& destino) {
     return true;
 }
 
-bool VerificaTriggersDesativadas(TIBDatabase& destino) {
-    if (!destino.Connected())
+namespace {
+
+const char16_t kAvisoDesativadas[] = u"As Triggers do banco de dados de destino estão desativadas: ";
+const char16_t kProximaConversao[] =
+    u". A próxima conversão concluída com sucesso irá ativá-las novamente.";
+
+// The origin's attachment as the server knows it: number, start and server process.
+struct TAnexo {
+    TValue numero, inicio, processo;
+};
+
+// One row of `sql` (parameters set by `define`) read in a read-only transaction of its own, so
+// that the monitoring tables are read afresh.
+template <typename TDefine, typename TLe>
+void LeMonitoramento(TIBDatabase& banco, const Text& sql, TDefine define, TLe le) {
+    TIBTransaction leitura;
+    leitura.SetDefaultDatabase(&banco);
+    for (const char16_t* linha : {u"read", u"read_committed", u"rec_version", u"nowait"})
+        leitura.Params().Add(linha);
+    TIBQuery qryBusca;
+    qryBusca.SetDatabase(&banco);
+    qryBusca.SetTransaction(&leitura);
+    qryBusca.SQL().SetText(sql);
+    define(qryBusca);
+    leitura.StartTransaction();
+    qryBusca.Open();
+    le(qryBusca);
+    qryBusca.Close();
+    leitura.Commit();
+}
+
+}  // namespace
+
+bool VerificaMesmoBanco(TIBDatabase& origem, TIBDatabase& destino) {
+    if (!origem.Connected() || !destino.Connected())
         return false;
+    TAnexo anexo;
+    LeMonitoramento(
+        origem,
+        u"SELECT MON$ATTACHMENT_ID, MON$TIMESTAMP, MON$SERVER_PID FROM MON$ATTACHMENTS "
+        u"WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION",
+        [](TIBQuery&) {},
+        [&](TIBQuery& q) {
+            anexo = {q.Fields(0).AsVariant(), q.Fields(1).AsVariant(), q.Fields(2).AsVariant()};
+        });
+    int64_t encontrados = 0;
+    LeMonitoramento(
+        destino,
+        u"SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :PNUMERO AND "
+        u"MON$TIMESTAMP = :PINICIO AND MON$SERVER_PID = :PPROCESSO AND "
+        u"MON$ATTACHMENT_ID <> CURRENT_CONNECTION",
+        [&](TIBQuery& q) {
+            q.ParamByName(u"PNUMERO").SetValue(anexo.numero);
+            q.ParamByName(u"PINICIO").SetValue(anexo.inicio);
+            q.ParamByName(u"PPROCESSO").SetValue(anexo.processo);
+        },
+        [&](TIBQuery& q) { encontrados = q.Fields(0).AsInteger(); });
+    if (encontrados == 0)
+        return false;
+    ShowWarning(T("O banco de dados da filial (origem) e o da matriz (destino) são o mesmo banco "
+                  "de dados! Abra na origem o banco de dados da filial e no destino o da "
+                  "matriz."));
+    return true;
+}
+
+Text TriggersDesativadas(TIBDatabase& destino) {
     TIBQuery qryBusca;
     qryBusca.SetDatabase(&destino);
     qryBusca.SQL().SetText(
@@ -64,11 +137,40 @@ bool VerificaTriggersDesativadas(TIBDatabase& destino) {
             vNomes += u", ";
         vNomes += trigger;
     }
+    return vNomes;
+}
+
+bool VerificaTriggersDesativadas(TIBDatabase& destino) {
+    if (!destino.Connected())
+        return false;
+    const Text vNomes = TriggersDesativadas(destino);
     if (vNomes.empty())
         return false;
-    ShowWarning(T("As Triggers do banco de dados de destino estão desativadas: ") + vNomes +
-                T(". A próxima conversão concluída com sucesso irá ativá-las novamente."));
+    ShowWarning(kAvisoDesativadas + vNomes + kProximaConversao);
     return true;
+}
+
+bool AtivaTriggersDoDestino(TIBDatabase& destino, TIBTransaction& transacao) {
+    TConversao FConversao(&destino);
+    if (!FConversao.AtivaTriggers(destino, transacao))
+        return false;
+    TConversao::PIniciaTransacao(transacao);
+    const Text vNomes = TriggersDesativadas(destino);
+    if (!vNomes.empty()) {
+        ShowWarning(kAvisoDesativadas + vNomes + u".");
+        return false;
+    }
+    ShowInformation(T("As Triggers do banco de dados de destino foram ativadas."));
+    return true;
+}
+
+void OfereceAtivarTriggers(TIBDatabase& destino, TIBTransaction& transacao) {
+    if (!destino.Connected())
+        return;
+    const Text vNomes = TriggersDesativadas(destino);
+    if (!vNomes.empty() && AskQuestion(kAvisoDesativadas + vNomes + kProximaConversao +
+                                       T("\rDeseja ativá-las agora?")))
+        AtivaTriggersDoDestino(destino, transacao);
 }
 
 void pIniciaListaParametros(TStringList& MParams) {

@@ -14,6 +14,13 @@
 // it to its default transaction.
 void ConfiguraConexao(TIBDatabase& banco, TIBTransaction& transacao);
 
+// How long the destination's transactions wait, by default, for a record or object that
+// another connection holds (a till's sale in progress, a second technician) before they fail.
+inline constexpr int kEsperaBloqueioPadrao = 30;
+// From the next start, `transacao` waits at most `segundos` for what another connection
+// holds, then fails (TDatabaseErrorKind::LockConflict); otherwise the server's defaults.
+void DefineEsperaBloqueio(TIBTransaction& transacao, int segundos);
+
 // The first steps of "Abrir": the transaction is made inactive (rolled back if in progress)
 // and the connection disconnected.
 void PreparaAbertura(TIBTransaction& transacao, TIBDatabase& banco);
@@ -35,6 +42,32 @@ bool VerificaConexaoBD(TIBDatabase& destino);
 // not count, and a connection that is not connected is not looked at. Reads in the
 // connection's default transaction; a database error reaches the caller.
 bool VerificaTriggersDesativadas(TIBDatabase& destino);
+
+// True, after a warning, when the origin and the destination are the same database, whatever
+// their names look like (one path relative and one absolute, a symbolic or hard link, a bare
+// path and the same file through a server on this machine): the origin's attachment is looked
+// for among the destination's attachments, by its number, start time and server process, in
+// a read-only transaction of each side's own. False when either is not connected. Database
+// errors reach the caller. A user other than the administrator sees only its own attachments,
+// so two sides opened under different logins of that kind are not recognised.
+bool VerificaMesmoBanco(TIBDatabase& origem, TIBDatabase& destino);
+
+// The conversion's triggers that are switched off in the destination, by name, in the order
+// the conversion switches them, joined by ", "; empty when there are none. Reads in the
+// connection's default transaction.
+Text TriggersDesativadas(TIBDatabase& destino);
+
+// Switches the conversion's nine triggers of the destination on without a run, for a
+// destination left with them off (a killed run, a power cut); the switch is committed together
+// with what `transacao` holds, and `transacao` is started again, as after opening. True when
+// all nine are active afterwards; else false after the switch's warning (or one naming those
+// that stay off).
+bool AtivaTriggersDoDestino(TIBDatabase& destino, TIBTransaction& transacao);
+
+// The window's check on opening a destination: when some of the nine triggers are off, asks
+// whether to switch them on now (the warning's text and the question) and, on yes, does so
+// with AtivaTriggersDoDestino.
+void OfereceAtivarTriggers(TIBDatabase& destino, TIBTransaction& transacao);
 
 // Which check boxes are ticked: one bit per step, by its place in Passos().
 using TOpcoesConversao = std::bitset<kQuantidadePassos>;

@@ -17,7 +17,7 @@ struct TKillCase {
     const char* name;
     const char16_t* statement;  // a part of the text of the statement to kill before
     int occurrence;             // which of the run's statements with that text, from 1
-    int failedSwitches;         // the switches on that fail after it
+    int warnings;               // the switch-on warnings after it
 };
 
 class LostConnectionTest : public TMergeTest {
@@ -45,8 +45,8 @@ TEST_P(LostConnectionTest, KilledInEachPartOfTheRun) {
         {"SecondClientInsert", u" INSERT INTO CLIENTE (", 2, 1},
         {"MainSupplierCorrection", u"PRODUTO.PRINCIPALFORNEC = :PPRINCIPALFORNEC", 2, 1},
         // The switch on that commits the run: it fails, and so does the one after the
-        // rollback.
-        {"SwitchOnAtTheEnd", u"ALTER TRIGGER COMPCLIE_AI0 ACTIVE", 1, 2},
+        // rollback, whose failure is not warned of a second time.
+        {"SwitchOnAtTheEnd", u"ALTER TRIGGER COMPCLIE_AI0 ACTIVE", 1, 1},
     };
     for (const TKillCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,14 +79,14 @@ TEST_P(LostConnectionTest, KilledInEachPartOfTheRun) {
         ASSERT_TRUE(killed);
         EXPECT_FALSE(result);
 
-        // One warning for each switch that failed, then the run's failure message.
-        ASSERT_EQ(platform.messages.size(), size_t(c.failedSwitches) + 1);
+        // One warning for the failed switch on, then the run's failure message.
+        ASSERT_EQ(platform.messages.size(), size_t(c.warnings) + 1);
         const TRecordedMessage& failure = platform.messages.back();
         EXPECT_EQ(failure.kind, TMessageKind::Error);
         ASSERT_EQ(failure.text.rfind(kErro, 0), 0u) << ToUtf8(failure.text);
         const Text reason = failure.text.substr(kErro.size());
         EXPECT_FALSE(reason.empty());
-        for (int i = 0; i < c.failedSwitches; ++i) {
+        for (int i = 0; i < c.warnings; ++i) {
             EXPECT_EQ(platform.messages[size_t(i)].kind, TMessageKind::Warning);
             EXPECT_EQ(platform.messages[size_t(i)].text.rfind(kErroAtivar, 0), 0u)
                 << ToUtf8(platform.messages[size_t(i)].text);

@@ -81,7 +81,8 @@ std::string Quoted(const std::string& text) {
 
 }  // namespace
 
-TFirebirdServer::TFirebirdServer(Text sysdbaPassword) : password_(std::move(sysdbaPassword)) {
+TFirebirdServer::TFirebirdServer(Text sysdbaPassword, bool sharedFiles)
+    : password_(std::move(sysdbaPassword)), sharedFiles_(sharedFiles) {
     try {
         Start();
     } catch (const std::exception& e) {
@@ -134,11 +135,8 @@ void TFirebirdServer::Start() {
         if (port_ == 0)
             throw EError(u"nenhuma porta livre no endereço local");
         WriteConfiguration();
-        auto process = std::make_unique<TChildProcess>(
-            std::vector<std::string>{kServerProgram},
-            std::vector<TChildProcess::TVariable>{{"FIREBIRD", Utf8(folder_)},
-                                                  {"FIREBIRD_LOCK", Utf8(folder_ / "lock")},
-                                                  {"FIREBIRD_TMP", Utf8(folder_ / "tmp")}});
+        auto process = std::make_unique<TChildProcess>(std::vector<std::string>{kServerProgram},
+                                                       EmbeddedEnvironment());
         const auto deadline = std::chrono::steady_clock::now() + 15s;
         while (std::chrono::steady_clock::now() < deadline && !Accepts(port_) &&
                !process->WaitFor(100ms)) {
@@ -156,7 +154,7 @@ void TFirebirdServer::WriteConfiguration() {
     conf << "RemoteServicePort = " << port_ << "\n"
          << "RemoteBindAddress = 127.0.0.1\n"
          << "SecurityDatabase = " << Utf8(folder_ / "security3.fdb") << "\n"
-         << "ServerMode = Super\n";
+         << "ServerMode = " << (sharedFiles_ ? "SuperClassic" : "Super") << "\n";
     if (!conf.flush())
         throw EError(u"não foi possível escrever firebird.conf");
 }
@@ -168,15 +166,22 @@ void TFirebirdServer::RunIsql(const std::string& script) {
         out << script;
     }
     TChildProcess isql({kIsqlProgram, "-q", "-user", "SYSDBA", "-i", Utf8(file)},
-                       {{"FIREBIRD", Utf8(folder_)},
-                        {"FIREBIRD_LOCK", Utf8(folder_ / "lock")},
-                        {"FIREBIRD_TMP", Utf8(folder_ / "tmp")}});
+                       EmbeddedEnvironment());
     isql.CloseInput();
     const int status = isql.Wait();
     fs::remove(file);
     if (status != 0 || isql.Err().find("Statement failed") != std::string::npos)
         throw EError(FromUtf8("isql terminou com " + std::to_string(status) + ": " + isql.Err() +
                               isql.Out()));
+}
+
+std::vector<std::pair<std::string, std::string>> TFirebirdServer::EmbeddedEnvironment() const {
+    // The server converts file names to its locale's character set: a UTF-8 one, so that
+    // names with accents reach the file system as they are.
+    return {{"FIREBIRD", Utf8(folder_)},
+            {"FIREBIRD_LOCK", Utf8(folder_ / "lock")},
+            {"FIREBIRD_TMP", Utf8(folder_ / "tmp")},
+            {"LC_ALL", "C.UTF-8"}};
 }
 
 Text TFirebirdServer::Address(TextView path) const {

@@ -10,6 +10,11 @@
 // the embedded engine (TTempDatabase), closes every embedded connection to it (the embedded
 // engine holds the file for one process at a time), and then reaches it through Address().
 //
+// A server started with shared files (ServerMode SuperClassic) opens each file shared, under
+// its root's lock manager: a program started with EmbeddedEnvironment() then runs its embedded
+// engine with the same configuration and locks, and both can hold the same file at once, as
+// two processes of a Classic installation do.
+//
 // Starting never throws: where the server cannot start (package missing, no free port, a
 // refusal), Available() is false and Problem() says why, so that a test can skip with that
 // message. The destructor stops the server (SIGTERM, then SIGKILL) and removes its folder.
@@ -17,6 +22,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Text.h"
 
@@ -27,7 +34,7 @@ class TFirebirdServer {
     // SYSDBA's password on a server started without one.
     static constexpr char16_t kSysdbaPassword[] = u"servidor-teste";
 
-    explicit TFirebirdServer(Text sysdbaPassword = kSysdbaPassword);
+    explicit TFirebirdServer(Text sysdbaPassword = kSysdbaPassword, bool sharedFiles = false);
     ~TFirebirdServer();
     TFirebirdServer(const TFirebirdServer&) = delete;
     TFirebirdServer& operator=(const TFirebirdServer&) = delete;
@@ -43,6 +50,10 @@ class TFirebirdServer {
     // Creates a user of the server with `password` (SYSDBA's work; fails with EError).
     void AddUser(const Text& user, const Text& password);
 
+    // The variables under which a program's embedded engine uses this server's root: its
+    // configuration, lock and temporary folders (and so, with shared files, its locks).
+    std::vector<std::pair<std::string, std::string>> EmbeddedEnvironment() const;
+
   private:
     void Start();
     // This root's firebird.conf: the port, the loopback address, its own security database.
@@ -51,6 +62,7 @@ class TFirebirdServer {
     void RunIsql(const std::string& script);
 
     Text password_;
+    bool sharedFiles_;
     std::filesystem::path folder_;
     std::unique_ptr<TChildProcess> process_;
     int port_ = 0;
