@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
+#include <cstdio>
+
+#include "Interrupcao.h"
 
 namespace {
 
@@ -17,7 +21,19 @@ QMessageBox::Icon IconOf(TMessageKind kind) {
     return QMessageBox::Critical;
 }
 
+// After a signal asked the program to end nobody may be there to close a box: the message
+// goes to standard error instead.
+bool FimPedido(const Text& text) {
+    if (!InterrupcaoPedida())
+        return false;
+    std::fprintf(stderr, "%s\n", ToUtf8(text).c_str());
+    std::fflush(stderr);
+    return true;
+}
+
 void ShowBox(QMessageBox::Icon icon, const Text& text) {
+    if (FimPedido(text))
+        return;
     QMessageBox box(icon, QGuiApplication::applicationDisplayName(), TextoDaMensagem(text),
                     QMessageBox::Ok, QApplication::activeWindow());
     // Database messages may hold '<' and '&': never read them as rich text.
@@ -44,6 +60,18 @@ TQtPlatform::~TQtPlatform() {
 
 void TQtPlatform::ShowMessageBox(TMessageKind kind, const Text& text) {
     ShowBox(IconOf(kind), text);
+}
+
+bool TQtPlatform::AskQuestion(const Text& text) {
+    if (FimPedido(text))
+        return false;
+    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
+                    TextoDaMensagem(text), QMessageBox::NoButton, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* sim = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+    box.setDefaultButton(box.addButton(QStringLiteral("Não"), QMessageBox::NoRole));
+    box.exec();
+    return box.clickedButton() == sim;
 }
 
 void TQtPlatform::ProcessMessages() {

@@ -11,6 +11,7 @@
 
 #include "ClassesConversaoController.h"
 #include "Error.h"
+#include "Interrupcao.h"
 #include "Operacoes.h"
 #include "Platform.h"
 
@@ -73,6 +74,7 @@ TFPrincipal::TFPrincipal(QWidget* parent) : QWidget(parent), escolheArquivo(Dial
     IniciaRecursos();
     ConfiguraConexao(ibdResulth, ibtTransacaoResulth);
     ConfiguraConexao(ibdOrigem, ibtTransacaoOrigem);
+    DefineEsperaBloqueio(ibtTransacaoResulth, kEsperaBloqueioPadrao);
 
     setObjectName(QStringLiteral("FPrincipal"));
     setWindowTitle(QStringLiteral("Ferramenta de Unificação de Dados - Quorvane"));
@@ -199,7 +201,7 @@ void TFPrincipal::btAbrirDBOrigemClick(QObject*) {
 
 void TFPrincipal::btnAbrirClick(QObject*) {
     AbreBanco(ibtTransacaoResulth, ibdResulth, edtCaminhoBDDestino);
-    VerificaTriggersDesativadas(ibdResulth);
+    OfereceAtivarTriggers(ibdResulth, ibtTransacaoResulth);
 }
 
 void TFPrincipal::btnConverterClick(QObject*) {
@@ -207,14 +209,19 @@ void TFPrincipal::btnConverterClick(QObject*) {
         return;
     if (VerificaConexaoBD())
         return;
+    if (VerificaMesmoBanco())
+        return;
 
     // From here on the controls come back and a close request is honoured again however the
-    // run ends; the option list is released before that.
+    // run ends; the option list is released before that. A signal that interrupted the run
+    // asked the program to end: it does, once the run has been undone.
     struct TDesbloqueio {
         TFPrincipal& janela;
         ~TDesbloqueio() {
             janela.emConversao_ = false;
             janela.HabilitaBotoes();
+            if (const std::optional<TPedidoInterrupcao> pedido = InterrupcaoPedida())
+                QCoreApplication::exit(128 + pedido->sinal);
         }
     } desbloqueio{*this};
     emConversao_ = true;
@@ -238,6 +245,8 @@ void TFPrincipal::DesabilitaBotoes() {
     btnConverter.setEnabled(false);
     btnSair.setEnabled(false);
     gbxTabelasConverter.setEnabled(false);
+    // Opening another origin would disconnect the one the run is reading.
+    btAbrirDBOrigem.setEnabled(false);
 }
 
 void TFPrincipal::HabilitaBotoes() {
@@ -245,6 +254,7 @@ void TFPrincipal::HabilitaBotoes() {
     btnConverter.setEnabled(true);
     btnSair.setEnabled(true);
     gbxTabelasConverter.setEnabled(true);
+    btAbrirDBOrigem.setEnabled(true);
 }
 
 bool TFPrincipal::VerificaCaminhoBDVazio() {
@@ -253,6 +263,10 @@ bool TFPrincipal::VerificaCaminhoBDVazio() {
 
 bool TFPrincipal::VerificaConexaoBD() {
     return ::VerificaConexaoBD(ibdResulth);
+}
+
+bool TFPrincipal::VerificaMesmoBanco() {
+    return ::VerificaMesmoBanco(ibdOrigem, ibdResulth);
 }
 
 void TFPrincipal::pIniciaListaParametros(TStringList& MParams) {

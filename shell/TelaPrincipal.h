@@ -6,9 +6,9 @@
 // The window owns the two connections and their default transactions for its whole life;
 // nothing connects until a file is opened. Its handlers catch nothing: an error that escapes
 // a click (a file that is not a database, an error escaping the run) is shown by the
-// platform's default error display. During a run the destination's "Abrir", "Converter",
-// "Sair" and the check boxes are disabled, and a close request is ignored: the run cannot be
-// interrupted, and the window must stay valid until it returns.
+// platform's default error display. During a run both "Abrir" buttons, "Converter", "Sair"
+// and the check boxes are disabled, and a close request is ignored: the window must stay
+// valid until the run returns (a signal interrupts a run, see Programa.h).
 //
 // The controls are public members named as in the window's definition, so that tests can
 // look at and operate them.
@@ -44,12 +44,12 @@ class TFPrincipal : public QWidget {
 
     // "Abrir" of the origin and of the destination: roll the transaction back if in progress,
     // disconnect, choose a file; with a file, show its path, connect to it and, when it
-    // answers, start the transaction. A connect error escapes. An opened destination whose
-    // triggers are switched off is warned of.
+    // answers, start the transaction. A connect error escapes. For an opened destination whose
+    // triggers are switched off the operator is asked whether to switch them on now.
     void btAbrirDBOrigemClick(QObject* Sender);
     void btnAbrirClick(QObject* Sender);
-    // The checks of the destination, then the run with the controls locked; they are unlocked
-    // again even when an error escapes the run.
+    // The checks of the destination (and that the origin is another database), then the run
+    // with the controls locked; they are unlocked again even when an error escapes the run.
     void btnConverterClick(QObject* Sender);
     // Rolls the destination transaction back if in progress and closes the window.
     void btnSairClick(QObject* Sender);
@@ -99,6 +99,8 @@ class TFPrincipal : public QWidget {
     bool VerificaCaminhoBDVazio();
     // True, after its warning, when the destination connection does not answer.
     bool VerificaConexaoBD();
+    // True, after its warning, when the origin is the destination's database.
+    bool VerificaMesmoBanco();
     void pIniciaListaParametros(TStringList& MParams);
     void pCarregaParametros(TStringList& MParams);
     // The steps' check boxes, in the order of Passos().

@@ -12,6 +12,7 @@
 
 #include "Error.h"
 #include "IBQuery.h"
+#include "Operacoes.h"
 #include "RecordingPlatform.h"
 #include "TelaPrincipal.h"
 #include "TempDatabase.h"
@@ -46,9 +47,15 @@ class TPlataformaDeTeste final : public TPlatform {
         if (aoMostrarErro)
             aoMostrarErro();
     }
+    bool AskQuestion(const Text& text) override {
+        perguntas.push_back(text);
+        return resposta;
+    }
 
     std::vector<TRecordedMessage> messages;
     std::vector<Text> unhandled;
+    std::vector<Text> perguntas;
+    bool resposta = false;
     long processed = 0;
     bool lancaNasMensagens = false;
     std::function<void()> aoProcessar;
@@ -388,7 +395,8 @@ TEST_F(TelaPrincipalTest, RunsWithTheControlsLocked) {
     ASSERT_EQ(vistos.size(), 2u);  // once per origin row
     for (const auto& v : vistos) {
         EXPECT_EQ(v.travaveis, kDesabilitados);
-        EXPECT_TRUE(v.origemHabilitada);
+        // Locked too: opening another origin would disconnect the one the run reads.
+        EXPECT_FALSE(v.origemHabilitada);
         EXPECT_TRUE(v.clientesMarcado);
         EXPECT_FALSE(v.fechou);
         EXPECT_TRUE(v.visivel);
@@ -400,6 +408,7 @@ TEST_F(TelaPrincipalTest, RunsWithTheControlsLocked) {
     EXPECT_EQ(janela.lblInfo.width(), janela.lblInfo.sizeHint().width());
 
     EXPECT_EQ(Travaveis(janela), kHabilitados);
+    EXPECT_TRUE(janela.btAbrirDBOrigem.isEnabled());
     EXPECT_TRUE(janela.chkCLientes.isChecked());
     EXPECT_EQ(janela.lblInfo.text(), QString());
     EXPECT_EQ(janela.Barra.text(), QStringLiteral("0%"));
@@ -446,31 +455,47 @@ TEST_F(TelaPrincipalTest, OnlyTheDestinationOpened) {
     EXPECT_EQ(Travaveis(janela), kHabilitados);
 }
 
-TEST_F(TelaPrincipalTest, OpeningADestinationWithTriggersSwitchedOffWarns) {
+TEST_F(TelaPrincipalTest, OpeningADestinationWithTriggersSwitchedOffOffersToSwitchThemOn) {
     destino = std::make_unique<TTempDatabase>();
-    {
+    const auto desliga = [&] {
         TConnection d(destino->Path());
         ExecStatements(
             d.db, {u"ALTER TRIGGER PRODUTO_BI0 INACTIVE", u"ALTER TRIGGER MVGERAL_BD0 INACTIVE"});
-    }
-    AbreDestino(destino->Path());
-    EXPECT_EQ(plataforma.messages,
-              (std::vector<TRecordedMessage>{
-                  {TMessageKind::Warning,
-                   T("As Triggers do banco de dados de destino estão desativadas: PRODUTO_BI0, "
-                     "MVGERAL_BD0. A próxima conversão concluída com sucesso irá ativá-las "
-                     "novamente.")}}));
-    EXPECT_TRUE(janela.ibtTransacaoResulth.InTransaction());
+    };
+    const Text pergunta =
+        T("As Triggers do banco de dados de destino estão desativadas: PRODUTO_BI0, "
+          "MVGERAL_BD0. A próxima conversão concluída com sucesso irá ativá-las novamente.\r"
+          "Deseja ativá-las agora?");
 
-    // The next successful run switches them on; opened again, there is nothing to warn of.
-    plataforma.messages.clear();
+    // No: they stay off, and the next successful run switches them on.
+    desliga();
+    AbreDestino(destino->Path());
+    EXPECT_EQ(plataforma.perguntas, std::vector<Text>{pergunta});
+    EXPECT_TRUE(plataforma.messages.empty());
+    EXPECT_EQ(InactiveTriggers(janela.ibdResulth).size(), 2u);
+    EXPECT_TRUE(janela.ibtTransacaoResulth.InTransaction());
     janela.btnConverter.click();
     EXPECT_EQ(plataforma.messages,
               (std::vector<TRecordedMessage>{{TMessageKind::Information, kSucesso}}));
     plataforma.messages.clear();
+    plataforma.perguntas.clear();
     AbreDestino(destino->Path());
+    EXPECT_TRUE(plataforma.perguntas.empty());
     EXPECT_TRUE(plataforma.messages.empty());
     EXPECT_EQ(InactiveTriggers(janela.ibdResulth), std::vector<Text>{});
+
+    // Yes: they are switched on at once, and the destination is open as after "Abrir".
+    PreparaAbertura(janela.ibtTransacaoResulth, janela.ibdResulth);
+    desliga();
+    plataforma.resposta = true;
+    AbreDestino(destino->Path());
+    EXPECT_EQ(plataforma.perguntas, std::vector<Text>{pergunta});
+    EXPECT_EQ(plataforma.messages,
+              (std::vector<TRecordedMessage>{
+                  {TMessageKind::Information,
+                   T("As Triggers do banco de dados de destino foram ativadas.")}}));
+    EXPECT_EQ(InactiveTriggers(janela.ibdResulth), std::vector<Text>{});
+    EXPECT_TRUE(janela.ibtTransacaoResulth.InTransaction());
 }
 
 TEST_F(TelaPrincipalTest, AnErrorEscapingTheRunIsShownAfterTheControlsComeBack) {
