@@ -1,6 +1,10 @@
 #include "Arguments.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string_view>
 
 #include "Passos.h"
@@ -33,6 +37,71 @@ int Segundos(std::string_view valor) {
     return std::stoi(std::string(valor));
 }
 
+// The password in a file: all of it but one trailing line break (LF or CR LF).
+Text LeArquivoDeSenha(std::string_view arquivo) {
+    const std::filesystem::path caminho(
+        std::u8string(reinterpret_cast<const char8_t*>(arquivo.data()), arquivo.size()));
+    std::error_code erro;
+    std::ifstream entrada;
+    if (!std::filesystem::is_directory(caminho, erro))
+        entrada.open(caminho, std::ios::binary);
+    if (!entrada.is_open())
+        Refuse("Não foi possível ler o arquivo de senha " + std::string(arquivo) + ".");
+    std::string senha{std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>()};
+    if (entrada.bad())
+        Refuse("Não foi possível ler o arquivo de senha " + std::string(arquivo) + ".");
+    if (senha.ends_with('\n')) {
+        senha.pop_back();
+        if (senha.ends_with('\r'))
+            senha.pop_back();
+    }
+    if (senha.empty())
+        Refuse("O arquivo de senha " + std::string(arquivo) + " está vazio.");
+    return FromUtf8(senha);
+}
+
+// A login's options: each for both sides, then ending in -origem and in -destino for one.
+void OpcoesDeAcesso(std::vector<TOpcao>& opcoes) {
+    struct TParte {
+        std::string flag, valor, faltando, ajuda;
+        std::optional<Text> TLoginInformado::*campo;
+        bool arquivo;
+    };
+    const TParte partes[] = {
+        {"--usuario", "USUARIO", "um nome de usuário", "usuário do Firebird.",
+         &TLoginInformado::usuario, false},
+        {"--senha", "SENHA", "uma senha",
+         "senha do usuário (fica visível na lista de processos: prefira\n"
+         "--senha-arquivo ou ISC_PASSWORD).",
+         &TLoginInformado::senha, false},
+        {"--senha-arquivo", "ARQUIVO", "um arquivo",
+         "lê a senha do arquivo: todo o conteúdo, sem a quebra de linha final.",
+         &TLoginInformado::senha, true},
+        {"--papel", "PAPEL", "um papel", "papel (role) com que o usuário entra; sem ele, nenhum.",
+         &TLoginInformado::papel, false},
+    };
+    const std::pair<const char*, TLoginInformado TArguments::*> lados[] = {
+        {"", &TArguments::loginAmbos},
+        {"-origem", &TArguments::loginOrigem},
+        {"-destino", &TArguments::loginDestino}};
+    for (const TParte& parte : partes)
+        for (const auto& [sufixo, lado] : lados) {
+            const std::string flag = parte.flag + sufixo;
+            std::string ajuda = parte.ajuda + "\nVale para os dois lados.";
+            if (std::string_view(sufixo) == "-origem")
+                ajuda = "como " + parte.flag + ", só para a filial (origem).";
+            else if (std::string_view(sufixo) == "-destino")
+                ajuda = "como " + parte.flag + ", só para a matriz (destino).";
+            opcoes.push_back(
+                {flag, parte.valor, parte.faltando, ajuda,
+                 [flag, parte, lado](TArguments& a, std::string_view v) {
+                     if (v.empty())
+                         Refuse("A opção " + flag + " precisa de " + parte.faltando + ".");
+                     (a.*lado).*parte.campo = parte.arquivo ? LeArquivoDeSenha(v) : FromUtf8(v);
+                 }});
+        }
+}
+
 // The table, grouped as the help shows it.
 struct TGrupo {
     std::string titulo;
@@ -61,6 +130,14 @@ const std::vector<TGrupo>& Grupos() {
                                          "\": " + std::string(Passos()[i].descricao) + ".",
                                      [i](TArguments& a, std::string_view) { a.opcoes.set(i); }});
         g.push_back(std::move(passos));
+        TGrupo acesso{
+            "Acesso aos bancos de dados. Sem estas opções, cada lado entra com ISC_USER e\n"
+            "ISC_PASSWORD do ambiente e, sem eles, como SYSDBA com a senha da ferramenta.\n"
+            "Cada parte vale por si: a opção do lado (-origem, -destino), senão a dos dois\n"
+            "lados, senão o ambiente, senão o padrão:",
+            {}};
+        OpcoesDeAcesso(acesso.opcoes);
+        g.push_back(std::move(acesso));
         g.push_back(
             {"Outras opções:",
              {{"--espera-bloqueio", "SEGUNDOS", "um número de segundos",
@@ -142,6 +219,8 @@ std::string UsageText() {
         flags += " [" + std::string(passo.flag) + "]";
     return "Uso: unificador --origem FILIAL.FB --destino MATRIZ.FB" + flags +
            "\n                [--espera-bloqueio SEGUNDOS]"
+           "\n                [--usuario USUARIO] [--senha SENHA | --senha-arquivo ARQUIVO]"
+           "\n                [--papel PAPEL] (também com -origem ou -destino)"
            "\n     unificador --destino MATRIZ.FB --ativar-triggers"
            "\n     unificador --help\n";
 }
@@ -186,8 +265,9 @@ std::string HelpText() {
         "     --ativar-triggers: as nove Triggers ficaram ativas)\n"
         "  1  a conversão falhou; o motivo está na saída de erro\n"
         "  2  erro de uso, ou uma verificação antes da conversão falhou (caminho do destino\n"
-        "     vazio, destino sem conexão, origem e destino no mesmo banco de dados); o aviso\n"
-        "     está na saída de erro\n"
+        "     vazio, destino sem conexão, origem e destino no mesmo banco de dados, o\n"
+        "     servidor recusou o usuário e a senha de um dos lados); o aviso está na saída\n"
+        "     de erro\n"
         "  128 + o número do sinal  a conversão foi interrompida por um sinal e desfeita\n"
         "     (130 para SIGINT, 143 para SIGTERM, 129 para SIGHUP, 131 para SIGQUIT)\n";
     return text;

@@ -11,6 +11,12 @@
 // connection holds; kEsperaBloqueioPadrao when absent) and --ativar-triggers (switch the
 // destination's triggers on instead of a run).
 //
+// The logins: --usuario, --senha, --senha-arquivo ARQUIVO (the file's whole content, one
+// trailing line break dropped; read here, so a file that cannot be read is a usage error) and
+// --papel apply to both sides; the same names ending in -origem or -destino to that side only,
+// and win over the plain ones (Acesso.h resolves them with the environment). A password never
+// appears in a message.
+//
 // Anything else is a usage error (EUsoInvalido, its message in Portuguese): an unknown flag, an
 // option without its value or with a bad one, a value on a flag, or a bare argument.
 
@@ -18,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "Acesso.h"
 #include "Error.h"
 #include "Operacoes.h"
 #include "Text.h"
@@ -33,6 +40,7 @@ struct TArguments {
     TOpcoesConversao opcoes;
     int esperaBloqueio = kEsperaBloqueioPadrao;
     bool ativarTriggers = false;
+    TLoginInformado loginAmbos, loginOrigem, loginDestino;
     bool ajuda = false;
 };
 

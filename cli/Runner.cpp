@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 
+#include "Acesso.h"
 #include "Arguments.h"
 #include "ClassesConversaoController.h"
 #include "IBDatabase.h"
@@ -16,19 +17,29 @@ namespace {
 
 // "Abrir" after the file was chosen; a file not given is a cancelled dialog. An error is shown
 // as the window's default error display would show it, and the sequence goes on. The opened
-// destination is checked for switched-off triggers, as the window does.
-void Abre(TIBTransaction& transacao, TIBDatabase& banco, const std::optional<Text>& caminho,
-          bool destino) {
+// destination is checked for switched-off triggers, as the window does. False when the server
+// refused the side's login (shown with the options that give one).
+bool Abre(TIBTransaction& transacao, TIBDatabase& banco, const std::optional<Text>& caminho,
+          TLado lado) {
     try {
         PreparaAbertura(transacao, banco);
         if (caminho) {
-            ConectaBanco(transacao, banco, *caminho);
-            if (destino)
+            ConectaLado(transacao, banco, *caminho, lado);
+            if (lado == TLado::Destino)
                 VerificaTriggersDesativadas(banco);
         }
+    } catch (const EAcessoNegado& e) {
+        const char* sufixo = lado == TLado::Origem ? "-origem" : "-destino";
+        Platform().ShowUnhandledError(
+            e.Message() +
+            FromUtf8(std::string(". Informe o usuário e a senha com --usuario") + sufixo +
+                     " e --senha" + sufixo + " (ou --usuario e --senha), ou em ISC_USER e "
+                     "ISC_PASSWORD."));
+        return false;
     } catch (const std::exception& e) {
         Platform().ShowUnhandledError(ErrorMessage(e));
     }
+    return true;
 }
 
 int Converte(const TArguments& argumentos, TTerminalProgress& progresso) {
@@ -40,11 +51,16 @@ int Converte(const TArguments& argumentos, TTerminalProgress& progresso) {
     TIBTransaction ibtTransacaoResulth;
     ConfiguraConexao(ibdOrigem, ibtTransacaoOrigem);
     ConfiguraConexao(ibdResulth, ibtTransacaoResulth);
+    DefineLogin(ibdOrigem, ResolveLogin(argumentos.loginOrigem, argumentos.loginAmbos));
+    DefineLogin(ibdResulth, ResolveLogin(argumentos.loginDestino, argumentos.loginAmbos));
     DefineEsperaBloqueio(ibtTransacaoResulth, argumentos.esperaBloqueio);
 
+    // A refused login ends the runner before any check or run, whichever side it was.
+    bool aceitos = true;
     if (!argumentos.ativarTriggers)
-        Abre(ibtTransacaoOrigem, ibdOrigem, argumentos.origem, false);
-    Abre(ibtTransacaoResulth, ibdResulth, argumentos.destino, true);
+        aceitos = Abre(ibtTransacaoOrigem, ibdOrigem, argumentos.origem, TLado::Origem);
+    if (!Abre(ibtTransacaoResulth, ibdResulth, argumentos.destino, TLado::Destino) || !aceitos)
+        return 2;
 
     if (VerificaCaminhoBDVazio(argumentos.destino.value_or(Text())))
         return 2;

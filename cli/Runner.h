@@ -3,7 +3,8 @@
 // command line to the exit status.
 //
 // Parses the arguments; sets up the origin and destination connections, each with its own
-// transaction; opens the origin, then the destination, as "Abrir" does (a database error while
+// transaction and its login (the options, else ISC_USER/ISC_PASSWORD, else the fixed one,
+// Acesso.h); opens the origin, then the destination, as "Abrir" does (a database error while
 // opening is printed through the default error display and the runner goes on; a file not
 // given is not opened) and warns when the destination's triggers are switched off; checks the
 // destination as "Converter" does; builds the option list from the step flags and runs the
@@ -12,7 +13,8 @@
 // Returns the exit status: 0 when the run reported success, 1 when it failed (or an error
 // escaped it, printed through the default error display), 2 for a usage error (message and
 // usage on `err`) or a failed check before the run (among them the same database on both
-// sides), 128 + the signal's number when a signal interrupted the run (Interrupcao.h). --help
+// sides, and a login the server refused on either side, after the side's message),
+// 128 + the signal's number when a signal interrupted the run (Interrupcao.h). --help
 // prints the help on `out`, 0. With --ativar-triggers only the destination is opened and
 // checked, and its triggers are switched on: 0 when all nine are active afterwards, else 1.
 // The destination's transaction waits at most --espera-bloqueio seconds for a lock.

@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "Arguments.h"
+#include "Runner.h"
 #include "TerminalPlatform.h"
 #include "TerminalProgress.h"
 
@@ -61,6 +65,100 @@ TEST(ParseArguments, ReadsPathsAndStepFlags) {
     }
 }
 
+TEST(ParseArguments, LoginsForBothSidesAndForEachSide) {
+    const TArguments a = ParseArguments(
+        {"--usuario", "SUPORTE", "--senha-destino=s d", "--papel-origem", "UNIFICADOR",
+         "--usuario-origem", "FILIAL", "--senha", "-começa com hífen", "--usuario", "OUTRO"});
+    EXPECT_EQ(a.loginAmbos.usuario, u"OUTRO");  // the last one
+    EXPECT_EQ(a.loginAmbos.senha, T("-começa com hífen"));
+    EXPECT_EQ(a.loginAmbos.papel, std::nullopt);
+    EXPECT_EQ(a.loginOrigem.usuario, u"FILIAL");
+    EXPECT_EQ(a.loginOrigem.senha, std::nullopt);
+    EXPECT_EQ(a.loginOrigem.papel, u"UNIFICADOR");
+    EXPECT_EQ(a.loginDestino.usuario, std::nullopt);
+    EXPECT_EQ(a.loginDestino.senha, u"s d");
+
+    const TArguments nada = ParseArguments({"--clientes"});
+    for (const TLoginInformado* l : {&nada.loginAmbos, &nada.loginOrigem, &nada.loginDestino})
+        EXPECT_FALSE(l->usuario || l->senha || l->papel);
+}
+
+TEST(ParseArguments, APasswordFileIsReadWholeWithoutItsLastLineBreak) {
+    const std::filesystem::path pasta =
+        std::filesystem::temp_directory_path() /
+        ("unificador-senha-" +
+         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::filesystem::create_directories(pasta);
+    const auto escreve = [&](const char* nome, const std::string& conteudo) {
+        std::ofstream(pasta / nome, std::ios::binary) << conteudo;
+        return (pasta / nome).string();
+    };
+    const std::pair<std::string, Text> casos[] = {
+        {"segredo\n", u"segredo"},
+        {"segredo\r\n", u"segredo"},
+        {"segredo", u"segredo"},
+        {" com espaços \n\n", u" com espaços \n"},
+        {"só\r", T("só\r")},
+    };
+    int n = 0;
+    for (const auto& [conteudo, senha] : casos) {
+        const std::string arquivo = escreve(("senha" + std::to_string(++n)).c_str(), conteudo);
+        EXPECT_EQ(ParseArguments({"--senha-arquivo", arquivo}).loginAmbos.senha, senha)
+            << conteudo;
+        EXPECT_EQ(ParseArguments({"--senha-arquivo-origem=" + arquivo}).loginOrigem.senha, senha);
+    }
+    // The file and --senha fill the same piece: the last one given counts.
+    const std::string arquivo = escreve("ultima", "do arquivo\n");
+    EXPECT_EQ(ParseArguments({"--senha-destino", "x", "--senha-arquivo-destino", arquivo})
+                  .loginDestino.senha,
+              u"do arquivo");
+
+    const std::string vazio = escreve("vazio", "\n");
+    const std::string faltando = (pasta / "nao-existe").string();
+    const std::pair<std::vector<std::string>, std::string> erros[] = {
+        {{"--senha-arquivo", vazio}, "O arquivo de senha " + vazio + " está vazio."},
+        {{"--senha-arquivo", faltando},
+         "Não foi possível ler o arquivo de senha " + faltando + "."},
+        {{"--senha-arquivo", pasta.string()},
+         "Não foi possível ler o arquivo de senha " + pasta.string() + "."},
+    };
+    for (const auto& [args, mensagem] : erros) {
+        try {
+            ParseArguments(args);
+            ADD_FAILURE() << "accepted " << args[1];
+        } catch (const EUsoInvalido& e) {
+            EXPECT_EQ(ToUtf8(e.Message()), mensagem);
+        }
+    }
+    std::filesystem::remove_all(pasta);
+}
+
+TEST(ParseArguments, APasswordNeverAppearsInAUsageError) {
+    const std::vector<std::vector<std::string>> casos = {
+        {"--senha", "segredo", "sobra"},
+        {"--senha=segredo", "--senha-filial=segredo"},
+        {"--senha-origem", "segredo", "--clientes=segredo"},
+    };
+    for (const auto& args : casos) {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunUnificador(args, out, err), 2) << err.str();
+        EXPECT_EQ(err.str().find("segredo"), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+}
+
+TEST(ParseArguments, TheHelpNamesEveryLoginOptionAndItsSide) {
+    const std::string ajuda = HelpText();
+    for (const char* parte : {"--usuario", "--senha", "--senha-arquivo", "--papel"})
+        for (const char* lado : {"", "-origem", "-destino"}) {
+            const std::string flag = std::string(parte) + lado;
+            EXPECT_NE(ajuda.find("  " + flag + " "), std::string::npos) << flag;
+        }
+    for (const char* texto : {"ISC_USER", "ISC_PASSWORD", "só para a filial (origem)",
+                              "só para a matriz (destino)", "recusou o usuário e a senha"})
+        EXPECT_NE(ajuda.find(texto), std::string::npos) << texto;
+}
+
 TEST(ParseArguments, HelpWinsOverEverythingElse) {
     EXPECT_TRUE(ParseArguments({"--help"}).ajuda);
     EXPECT_TRUE(ParseArguments({"--desconhecida", "--produtos", "--help"}).ajuda);
@@ -74,6 +172,12 @@ TEST(ParseArguments, RefusesWhatItDoesNotKnow) {
         {{"--origem"}, "A opção --origem precisa de um caminho."},
         {{"--destino", "--clientes"}, "A opção --destino precisa de um caminho."},
         {{"--clientes=S"}, "A opção --clientes não aceita valor."},
+        {{"--usuario"}, "A opção --usuario precisa de um nome de usuário."},
+        {{"--senha-origem", "--clientes"}, "A opção --senha-origem precisa de uma senha."},
+        {{"--senha-destino="}, "A opção --senha-destino precisa de uma senha."},
+        {{"--papel="}, "A opção --papel precisa de um papel."},
+        {{"--senha-arquivo"}, "A opção --senha-arquivo precisa de um arquivo."},
+        {{"--senha-matriz", "x"}, "Opção desconhecida: --senha-matriz"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(testing::PrintToString(args));

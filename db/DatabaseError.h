@@ -23,6 +23,8 @@ enum class TDatabaseErrorKind {
     LockConflict,
     // The operation was cancelled (TIBDatabase::CancelOperation).
     Cancelled,
+    // The server refused the user name and password (or the user) at attach.
+    LoginRefused,
 };
 
 class EIBError : public EDatabaseError {

@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "ClassesConversaoController.h"
+#include "Dialogos.h"
 #include "Error.h"
 #include "Interrupcao.h"
 #include "Operacoes.h"
@@ -70,10 +71,16 @@ std::optional<QString> DialogoAbrir(QWidget* dono, const QString& pastaInicial,
 
 }  // namespace
 
-TFPrincipal::TFPrincipal(QWidget* parent) : QWidget(parent), escolheArquivo(DialogoAbrir) {
+TFPrincipal::TFPrincipal(QWidget* parent)
+    : QWidget(parent),
+      escolheArquivo(DialogoAbrir),
+      pedeLogin(PedeLogin),
+      pedeServidor(PedeCaminhoServidor) {
     IniciaRecursos();
     ConfiguraConexao(ibdResulth, ibtTransacaoResulth);
     ConfiguraConexao(ibdOrigem, ibtTransacaoOrigem);
+    for (TIBDatabase* banco : {&ibdResulth, &ibdOrigem})
+        DefineLogin(*banco, ResolveLogin({}, {}));
     DefineEsperaBloqueio(ibtTransacaoResulth, kEsperaBloqueioPadrao);
 
     setObjectName(QStringLiteral("FPrincipal"));
@@ -114,6 +121,8 @@ TFPrincipal::TFPrincipal(QWidget* parent) : QWidget(parent), escolheArquivo(Dial
         {btnSair, "btnSair", 533, 283, 83, 25},
         {edtCaminhoBDOrigem, "edtCaminhoBDOrigem", 6, 95, 515, 21},
         {btAbrirDBOrigem, "btAbrirDBOrigem", 534, 93, 83, 25},
+        {lblServidorOrigem, "lblServidorOrigem", 421, 78, 100, 15},
+        {lblServidorDestino, "lblServidorDestino", 421, 123, 100, 15},
     };
     for (const TControle& c : controles) {
         c.widget.setObjectName(QString::fromLatin1(c.nome));
@@ -153,6 +162,15 @@ TFPrincipal::TFPrincipal(QWidget* parent) : QWidget(parent), escolheArquivo(Dial
           Glyph(QStringLiteral(":/images/glyph_converter.png")));
     Botao(btnSair, QStringLiteral("Sair"), Glyph(QStringLiteral(":/images/glyph_sair.png")));
     Botao(btAbrirDBOrigem, QStringLiteral("Abrir"), abrir);
+    // The links take no keyboard focus, so the tab order stays as defined.
+    for (QLabel* link : {&lblServidorOrigem, &lblServidorDestino}) {
+        link->setTextFormat(Qt::RichText);
+        link->setText(QStringLiteral("<a href=\"servidor\">Servidor...</a>"));
+        link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+        link->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        link->setToolTip(QStringLiteral("Informar um banco de dados em um servidor "
+                                        "(servidor:caminho) em vez de escolher um arquivo"));
+    }
 
     // Keyboard order: the group box's boxes, the destination's path and "Abrir", the run's
     // buttons, then the origin's path and "Abrir". The path boxes, being disabled, and the
@@ -173,6 +191,13 @@ TFPrincipal::TFPrincipal(QWidget* parent) : QWidget(parent), escolheArquivo(Dial
     for (const auto& [botao, handler] : cliques)
         connect(botao, &QPushButton::clicked, this,
                 [this, botao, handler] { Executa(handler, botao); });
+    const std::pair<QLabel*, void (TFPrincipal::*)(QObject*)> links[] = {
+        {&lblServidorOrigem, &TFPrincipal::lblServidorOrigemClick},
+        {&lblServidorDestino, &TFPrincipal::lblServidorDestinoClick},
+    };
+    for (const auto& [link, handler] : links)
+        connect(link, &QLabel::linkActivated, this,
+                [this, link, handler] { Executa(handler, link); });
 }
 
 TFPrincipal::~TFPrincipal() = default;
@@ -185,22 +210,51 @@ void TFPrincipal::Executa(void (TFPrincipal::*handler)(QObject*), QObject* sende
     }
 }
 
-void TFPrincipal::AbreBanco(TIBTransaction& transacao, TIBDatabase& banco, QLineEdit& caminho) {
+std::optional<QString> TFPrincipal::EscolheArquivoFB() {
+    return escolheArquivo(this, QCoreApplication::applicationDirPath(),
+                          QStringLiteral("*.FB (*.FB)"));
+}
+
+void TFPrincipal::AbreBanco(TIBTransaction& transacao, TIBDatabase& banco, QLineEdit& caminho,
+                            TLado lado, const std::function<std::optional<QString>()>& escolhe) {
     PreparaAbertura(transacao, banco);
-    const std::optional<QString> arquivo =
-        escolheArquivo(this, QCoreApplication::applicationDirPath(), QStringLiteral("*.FB (*.FB)"));
+    const std::optional<QString> arquivo = escolhe();
     if (!arquivo)
         return;
     caminho.setText(*arquivo);
-    ConectaBanco(transacao, banco, arquivo->toStdU16String());
+    for (;;) {
+        try {
+            ConectaLado(transacao, banco, arquivo->toStdU16String(), lado);
+            return;
+        } catch (const EAcessoNegado& e) {
+            std::optional<TLogin> login = pedeLogin(this, e.Message(), UsuarioDe(banco));
+            if (!login)
+                throw;
+            login->papel = banco.Params().Value(u"sql_role_name");
+            DefineLogin(banco, *login);
+        }
+    }
 }
 
 void TFPrincipal::btAbrirDBOrigemClick(QObject*) {
-    AbreBanco(ibtTransacaoOrigem, ibdOrigem, edtCaminhoBDOrigem);
+    AbreBanco(ibtTransacaoOrigem, ibdOrigem, edtCaminhoBDOrigem, TLado::Origem,
+              [this] { return EscolheArquivoFB(); });
 }
 
 void TFPrincipal::btnAbrirClick(QObject*) {
-    AbreBanco(ibtTransacaoResulth, ibdResulth, edtCaminhoBDDestino);
+    AbreBanco(ibtTransacaoResulth, ibdResulth, edtCaminhoBDDestino, TLado::Destino,
+              [this] { return EscolheArquivoFB(); });
+    OfereceAtivarTriggers(ibdResulth, ibtTransacaoResulth);
+}
+
+void TFPrincipal::lblServidorOrigemClick(QObject*) {
+    AbreBanco(ibtTransacaoOrigem, ibdOrigem, edtCaminhoBDOrigem, TLado::Origem,
+              [this] { return pedeServidor(this, edtCaminhoBDOrigem.text()); });
+}
+
+void TFPrincipal::lblServidorDestinoClick(QObject*) {
+    AbreBanco(ibtTransacaoResulth, ibdResulth, edtCaminhoBDDestino, TLado::Destino,
+              [this] { return pedeServidor(this, edtCaminhoBDDestino.text()); });
     OfereceAtivarTriggers(ibdResulth, ibtTransacaoResulth);
 }
 
@@ -247,6 +301,8 @@ void TFPrincipal::DesabilitaBotoes() {
     gbxTabelasConverter.setEnabled(false);
     // Opening another origin would disconnect the one the run is reading.
     btAbrirDBOrigem.setEnabled(false);
+    lblServidorOrigem.setEnabled(false);
+    lblServidorDestino.setEnabled(false);
 }
 
 void TFPrincipal::HabilitaBotoes() {
@@ -255,6 +311,8 @@ void TFPrincipal::HabilitaBotoes() {
     btnSair.setEnabled(true);
     gbxTabelasConverter.setEnabled(true);
     btAbrirDBOrigem.setEnabled(true);
+    lblServidorOrigem.setEnabled(true);
+    lblServidorDestino.setEnabled(true);
 }
 
 bool TFPrincipal::VerificaCaminhoBDVazio() {

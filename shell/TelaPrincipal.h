@@ -10,6 +10,15 @@
 // and the check boxes are disabled, and a close request is ignored: the window must stay
 // valid until the run returns (a signal interrupts a run, see Programa.h).
 //
+// Beyond the definition: a link "Servidor..." above each path box (lblServidorOrigem,
+// lblServidorDestino) lets the operator type a server's database (or any path) for that side
+// instead of choosing a file; opening it is the same sequence as "Abrir". Each side logs in
+// with ISC_USER/ISC_PASSWORD when the environment has them, else with the fixed login; when
+// the server refuses a login while opening, the operator is asked for a user and a password
+// (password hidden) and the connect is tried again until it is accepted or the operator
+// cancels (the refusal then reaches the default error display). An accepted login stays with
+// its side, in memory only, until the program ends.
+//
 // The controls are public members named as in the window's definition, so that tests can
 // look at and operate them.
 
@@ -24,6 +33,7 @@
 #include <functional>
 #include <optional>
 
+#include "Acesso.h"
 #include "IBDatabase.h"
 #include "IBTransaction.h"
 #include "Passos.h"
@@ -39,6 +49,13 @@ class TFPrincipal : public QWidget {
     using TEscolheArquivo = std::function<std::optional<QString>(
         QWidget* dono, const QString& pastaInicial, const QString& filtro)>;
 
+    // The login dialog: the window, the refusal's text and the user tried; nothing on cancel.
+    using TPedeLogin =
+        std::function<std::optional<TLogin>(QWidget* dono, const Text& mensagem, const Text& usuario)>;
+    // The server path dialog: the window and the side's path box text; nothing on cancel.
+    using TPedeServidor =
+        std::function<std::optional<QString>(QWidget* dono, const QString& atual)>;
+
     explicit TFPrincipal(QWidget* parent = nullptr);
     ~TFPrincipal() override;
 
@@ -48,6 +65,9 @@ class TFPrincipal : public QWidget {
     // triggers are switched off the operator is asked whether to switch them on now.
     void btAbrirDBOrigemClick(QObject* Sender);
     void btnAbrirClick(QObject* Sender);
+    // "Servidor..." of the origin and of the destination: as "Abrir", with a typed database.
+    void lblServidorOrigemClick(QObject* Sender);
+    void lblServidorDestinoClick(QObject* Sender);
     // The checks of the destination (and that the origin is another database), then the run
     // with the controls locked; they are unlocked again even when an error escapes the run.
     void btnConverterClick(QObject* Sender);
@@ -56,8 +76,10 @@ class TFPrincipal : public QWidget {
     void DesabilitaBotoes();
     void HabilitaBotoes();
 
-    // Replaceable for tests; by default Qt's file-open dialog.
+    // Replaceable for tests; by default Qt's file-open dialog and the dialogs of Dialogos.h.
     TEscolheArquivo escolheArquivo;
+    TPedeLogin pedeLogin;
+    TPedeServidor pedeServidor;
 
     // Connections before transactions: a transaction still in progress when the window goes
     // ends (with a commit) while its connection is still there.
@@ -88,6 +110,8 @@ class TFPrincipal : public QWidget {
     QPushButton btnSair{this};
     QLineEdit edtCaminhoBDOrigem{this};
     QPushButton btAbrirDBOrigem{this};
+    QLabel lblServidorOrigem{this};
+    QLabel lblServidorDestino{this};
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -106,7 +130,10 @@ class TFPrincipal : public QWidget {
     // The steps' check boxes, in the order of Passos().
     std::array<QCheckBox*, kQuantidadePassos> CaixasPassos();
 
-    void AbreBanco(TIBTransaction& transacao, TIBDatabase& banco, QLineEdit& caminho);
+    // "Abrir" of a side, with `escolhe` in place of the file dialog.
+    void AbreBanco(TIBTransaction& transacao, TIBDatabase& banco, QLineEdit& caminho, TLado lado,
+                   const std::function<std::optional<QString>()>& escolhe);
+    std::optional<QString> EscolheArquivoFB();
     // Runs a click handler; what escapes it goes to the default error display.
     void Executa(void (TFPrincipal::*handler)(QObject*), QObject* sender);
 

@@ -53,3 +53,11 @@ int TChildProcess::Wait() {
     CloseInput();
     return status_;
 }
+
+TProgramRun RunToEnd(const std::vector<std::string>& argv,
+                     const std::vector<TChildProcess::TVariable>& environment) {
+    TChildProcess program(argv, environment);
+    program.CloseInput();
+    const int status = program.Wait();
+    return {status, program.Out(), program.Err()};
+}

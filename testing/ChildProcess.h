@@ -81,3 +81,12 @@ class TChildProcess {
     bool waited_ = false;
     int status_ = 0;
 };
+
+// A program run to its end with its standard input closed: exit status (as Wait gives it) and
+// both streams.
+struct TProgramRun {
+    int status = -1;
+    std::string out, err;
+};
+TProgramRun RunToEnd(const std::vector<std::string>& argv,
+                     const std::vector<TChildProcess::TVariable>& environment = {});

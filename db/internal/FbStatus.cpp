@@ -20,6 +20,8 @@ TDatabaseErrorKind KindOf(const ISC_STATUS* v) {
                 return TDatabaseErrorKind::LockConflict;
             case isc_cancelled:
                 return TDatabaseErrorKind::Cancelled;
+            case isc_login:
+                return TDatabaseErrorKind::LoginRefused;
             default:
                 break;
             }
