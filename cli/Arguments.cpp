@@ -111,19 +111,21 @@ struct TGrupo {
 const std::vector<TGrupo>& Grupos() {
     static const std::vector<TGrupo> grupos = [] {
         std::vector<TGrupo> g;
-        g.push_back({"Bancos de dados (um caminho de arquivo abre o arquivo diretamente;\n"
-                     "servidor:caminho usa um servidor Firebird):",
-                     {{"--origem", "CAMINHO", "um caminho",
-                       "banco de dados da filial (origem). Sem ele a origem não é aberta e a\n"
-                       "conversão falha na primeira leitura da origem.",
-                       [](TArguments& a, std::string_view v) { a.origem = FromUtf8(v); }},
-                      {"--destino", "CAMINHO", "um caminho",
-                       "banco de dados da matriz (destino). Sem ele a conversão para no aviso\n"
-                       "de caminho vazio.",
-                       [](TArguments& a, std::string_view v) { a.destino = FromUtf8(v); }}}});
-        TGrupo passos{"Passos da conversão (como as caixas da janela; executados sempre na ordem\n"
-                      "abaixo):",
-                      {}};
+        g.push_back(
+            {"Bancos de dados (um caminho de arquivo abre o arquivo diretamente;\n"
+             "servidor:caminho usa um servidor Firebird):",
+             {{"--origem", "CAMINHO", "um caminho",
+               "banco de dados da filial (origem). Sem ele a origem não é aberta e a\n"
+               "conversão falha na primeira leitura da origem.",
+               [](TArguments& a, std::string_view v) { a.origem = FromUtf8(v); }},
+              {"--destino", "CAMINHO", "um caminho",
+               "banco de dados da matriz (destino). Sem ele a conversão para no aviso\n"
+               "de caminho vazio.",
+               [](TArguments& a, std::string_view v) { a.destino = FromUtf8(v); }}}});
+        TGrupo passos{
+            "Passos da conversão (como as caixas da janela; executados sempre na ordem\n"
+            "abaixo):",
+            {}};
         for (size_t i = 0; i < kQuantidadePassos; ++i)
             passos.opcoes.push_back({std::string(Passos()[i].flag), "", "",
                                      "\"" + ToUtf8(Passos()[i].caixa) +
@@ -138,21 +140,20 @@ const std::vector<TGrupo>& Grupos() {
             {}};
         OpcoesDeAcesso(acesso.opcoes);
         g.push_back(std::move(acesso));
-        g.push_back(
-            {"Outras opções:",
-             {{"--espera-bloqueio", "SEGUNDOS", "um número de segundos",
-               "quanto a conversão espera por um registro do destino que outra conexão\n"
-               "(um caixa, outro técnico) esteja usando, antes de falhar e desfazer tudo;\n"
-               "padrão " +
-                   std::to_string(kEsperaBloqueioPadrao) + " segundos.",
-               [](TArguments& a, std::string_view v) { a.esperaBloqueio = Segundos(v); }},
-              {"--ativar-triggers", "", "",
-               "em vez de converter, ativa as Triggers da conversão no destino (para uma\n"
-               "matriz que ficou com elas desativadas: uma conversão morta, uma queda de\n"
-               "energia). Só o --destino é usado; código 0 quando as nove ficam ativas.",
-               [](TArguments& a, std::string_view) { a.ativarTriggers = true; }},
-              {std::string(kHelp), "", "", "mostra este texto e sai com o código 0.",
-               [](TArguments& a, std::string_view) { a.ajuda = true; }}}});
+        g.push_back({"Outras opções:",
+                     {{"--espera-bloqueio", "SEGUNDOS", "um número de segundos",
+                       "quanto a conversão espera por um registro do destino que outra conexão\n"
+                       "(um caixa, outro técnico) esteja usando, antes de falhar e desfazer tudo;\n"
+                       "padrão " +
+                           std::to_string(kEsperaBloqueioPadrao) + " segundos.",
+                       [](TArguments& a, std::string_view v) { a.esperaBloqueio = Segundos(v); }},
+                      {"--ativar-triggers", "", "",
+                       "em vez de converter, ativa as Triggers da conversão no destino (para uma\n"
+                       "matriz que ficou com elas desativadas: uma conversão morta, uma queda de\n"
+                       "energia). Só o --destino é usado; código 0 quando as nove ficam ativas.",
+                       [](TArguments& a, std::string_view) { a.ativarTriggers = true; }},
+                      {std::string(kHelp), "", "", "mostra este texto e sai com o código 0.",
+                       [](TArguments& a, std::string_view) { a.ajuda = true; }}}});
         return g;
     }();
     return grupos;

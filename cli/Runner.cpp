@@ -31,10 +31,10 @@ bool Abre(TIBTransaction& transacao, TIBDatabase& banco, const std::optional<Tex
     } catch (const EAcessoNegado& e) {
         const char* sufixo = lado == TLado::Origem ? "-origem" : "-destino";
         Platform().ShowUnhandledError(
-            e.Message() +
-            FromUtf8(std::string(". Informe o usuário e a senha com --usuario") + sufixo +
-                     " e --senha" + sufixo + " (ou --usuario e --senha), ou em ISC_USER e "
-                     "ISC_PASSWORD."));
+            e.Message() + FromUtf8(std::string(". Informe o usuário e a senha com --usuario") +
+                                   sufixo + " e --senha" + sufixo +
+                                   " (ou --usuario e --senha), ou em ISC_USER e "
+                                   "ISC_PASSWORD."));
         return false;
     } catch (const std::exception& e) {
         Platform().ShowUnhandledError(ErrorMessage(e));

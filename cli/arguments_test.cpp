@@ -94,17 +94,14 @@ TEST(ParseArguments, APasswordFileIsReadWholeWithoutItsLastLineBreak) {
         return (pasta / nome).string();
     };
     const std::pair<std::string, Text> casos[] = {
-        {"segredo\n", u"segredo"},
-        {"segredo\r\n", u"segredo"},
-        {"segredo", u"segredo"},
-        {" com espaços \n\n", u" com espaços \n"},
+        {"segredo\n", u"segredo"}, {"segredo\r\n", u"segredo"},
+        {"segredo", u"segredo"},   {" com espaços \n\n", u" com espaços \n"},
         {"só\r", T("só\r")},
     };
     int n = 0;
     for (const auto& [conteudo, senha] : casos) {
         const std::string arquivo = escreve(("senha" + std::to_string(++n)).c_str(), conteudo);
-        EXPECT_EQ(ParseArguments({"--senha-arquivo", arquivo}).loginAmbos.senha, senha)
-            << conteudo;
+        EXPECT_EQ(ParseArguments({"--senha-arquivo", arquivo}).loginAmbos.senha, senha) << conteudo;
         EXPECT_EQ(ParseArguments({"--senha-arquivo-origem=" + arquivo}).loginOrigem.senha, senha);
     }
     // The file and --senha fill the same piece: the last one given counts.

@@ -25,9 +25,9 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
         const int tamanho = std::stoi(argv[i]);
         const bool multiplo = tamanho % original.width() == 0 && tamanho % original.height() == 0;
-        const QImage icone = original.scaled(
-            tamanho, tamanho, Qt::KeepAspectRatio,
-            multiplo ? Qt::FastTransformation : Qt::SmoothTransformation);
+        const QImage icone =
+            original.scaled(tamanho, tamanho, Qt::KeepAspectRatio,
+                            multiplo ? Qt::FastTransformation : Qt::SmoothTransformation);
         const QString sub = QStringLiteral("%1x%1").arg(tamanho);
         const QString arquivo = pasta.filePath(sub + QStringLiteral("/unificadorquorvane.png"));
         if (!pasta.mkpath(sub) || !icone.save(arquivo, "PNG")) {

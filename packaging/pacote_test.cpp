@@ -43,8 +43,7 @@ class Pacote : public ::testing::Test {
         for (const auto& entry : fs::directory_iterator(PACKAGE_DIR))
             if (entry.path().extension() == ".deb")
                 package = entry.path();
-        folder = fs::temp_directory_path() /
-                 ("unificador-pacote-" + std::to_string(ProcessId()));
+        folder = fs::temp_directory_path() / ("unificador-pacote-" + std::to_string(ProcessId()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -69,8 +68,7 @@ class Pacote : public ::testing::Test {
 
 TEST_F(Pacote, HoldsExactlyItsFilesWhereTheyBelong) {
     Unpack();
-    std::set<std::string> expected = {"usr/bin/unificador",
-                                      "usr/share/man/man1/unificador.1.gz"};
+    std::set<std::string> expected = {"usr/bin/unificador", "usr/share/man/man1/unificador.1.gz"};
     if (WITH_WINDOW) {
         expected.insert("usr/bin/UnificadorQuorvane");
         expected.insert("usr/share/applications/UnificadorQuorvane.desktop");
@@ -98,9 +96,11 @@ TEST_F(Pacote, HoldsExactlyItsFilesWhereTheyBelong) {
                                         std::to_string(size) + "/apps/unificadorquorvane.png");
         EXPECT_EQ(PngSize(icon), std::make_pair(size, size)) << icon;
     }
-    const std::string desktop = ReadFile(folder / "usr/share/applications/UnificadorQuorvane.desktop");
-    for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nExec=UnificadorQuorvane\n",
-                             "\nIcon=unificadorquorvane\n", "\nTerminal=false\n"})
+    const std::string desktop =
+        ReadFile(folder / "usr/share/applications/UnificadorQuorvane.desktop");
+    for (const char* line :
+         {"[Desktop Entry]\n", "\nType=Application\n", "\nExec=UnificadorQuorvane\n",
+          "\nIcon=unificadorquorvane\n", "\nTerminal=false\n"})
         EXPECT_NE(desktop.find(line), std::string::npos) << line;
 }
 
@@ -148,8 +148,10 @@ TEST_F(Pacote, TheUnpackedProgramsRun) {
         options.insert(it->str());
     EXPECT_GT(options.size(), 20u);
     for (const std::string& o : options)
-        EXPECT_TRUE(std::regex_search(page, std::regex(o + "([^a-z-]|$)"))) << o << " not in the manual";
-    for (const char* section : {".SH CÓDIGOS DE SAÍDA", ".SH EXEMPLOS", ".SH AMBIENTE", "ISC_PASSWORD"})
+        EXPECT_TRUE(std::regex_search(page, std::regex(o + "([^a-z-]|$)")))
+            << o << " not in the manual";
+    for (const char* section :
+         {".SH CÓDIGOS DE SAÍDA", ".SH EXEMPLOS", ".SH AMBIENTE", "ISC_PASSWORD"})
         EXPECT_NE(page.find(section), std::string::npos) << section;
 
     if (!WITH_WINDOW)

@@ -37,12 +37,22 @@ TEST(Acesso, EachPieceFromTheSideThenBothThenTheEnvironmentThenTheFixedLogin) {
     } casos[] = {
         {"nothing given", nada, nada, vazio, fixo},
         {"the environment", nada, nada, ambiente, {u"AMBIENTE", u"s-amb", u""}},
-        {"both sides beat the environment", nada, ambos, ambiente, {u"OPERADOR", u"s-ambos", u"LEITOR"}},
+        {"both sides beat the environment",
+         nada,
+         ambos,
+         ambiente,
+         {u"OPERADOR", u"s-ambos", u"LEITOR"}},
         {"the side beats both", lado, ambos, ambiente, {u"SUPORTE", u"s-lado", u"UNIFICADOR"}},
         {"piece by piece", soUsuario, soSenha, ambiente, {u"SUPORTE", u"s-senha", u""}},
-        {"a user alone keeps the environment's password", soUsuario, nada, ambiente,
+        {"a user alone keeps the environment's password",
+         soUsuario,
+         nada,
+         ambiente,
          {u"SUPORTE", u"s-amb", u""}},
-        {"only ISC_PASSWORD", nada, nada, Ambiente({{"ISC_PASSWORD", u"s-amb"}}),
+        {"only ISC_PASSWORD",
+         nada,
+         nada,
+         Ambiente({{"ISC_PASSWORD", u"s-amb"}}),
          {kFixedUser, u"s-amb", u""}},
     };
     for (const Caso& c : casos)
@@ -67,7 +77,8 @@ TEST(Acesso, TheLoginReachesTheConnectionParameters) {
 }
 
 TEST(Acesso, ARefusalNamesTheSideTheUserAndTheEnginesReason) {
-    const EAcessoNegado origem(TLado::Origem, u"SUPORTE", u"Your user name and password are not defined");
+    const EAcessoNegado origem(TLado::Origem, u"SUPORTE",
+                               u"Your user name and password are not defined");
     EXPECT_EQ(origem.Message(), T("O servidor recusou o acesso do usuário SUPORTE ao banco de "
                                   "dados da filial (origem)! Motivo: Your user name and password "
                                   "are not defined"));

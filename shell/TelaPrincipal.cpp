@@ -168,8 +168,9 @@ TFPrincipal::TFPrincipal(QWidget* parent)
         link->setText(QStringLiteral("<a href=\"servidor\">Servidor...</a>"));
         link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
         link->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        link->setToolTip(QStringLiteral("Informar um banco de dados em um servidor "
-                                        "(servidor:caminho) em vez de escolher um arquivo"));
+        link->setToolTip(
+            QStringLiteral("Informar um banco de dados em um servidor "
+                           "(servidor:caminho) em vez de escolher um arquivo"));
     }
 
     // Keyboard order: the group box's boxes, the destination's path and "Abrir", the run's

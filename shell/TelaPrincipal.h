@@ -50,8 +50,8 @@ class TFPrincipal : public QWidget {
         QWidget* dono, const QString& pastaInicial, const QString& filtro)>;
 
     // The login dialog: the window, the refusal's text and the user tried; nothing on cancel.
-    using TPedeLogin =
-        std::function<std::optional<TLogin>(QWidget* dono, const Text& mensagem, const Text& usuario)>;
+    using TPedeLogin = std::function<std::optional<TLogin>(QWidget* dono, const Text& mensagem,
+                                                           const Text& usuario)>;
     // The server path dialog: the window and the side's path box text; nothing on cancel.
     using TPedeServidor =
         std::function<std::optional<QString>(QWidget* dono, const QString& atual)>;

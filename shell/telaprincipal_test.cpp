@@ -11,6 +11,9 @@
 #include <memory>
 
 #include "Error.h"
+#ifndef _WIN32
+#include "FirebirdServer.h"  // the test server is started as POSIX processes are
+#endif
 #include "IBQuery.h"
 #include "Operacoes.h"
 #include "RecordingPlatform.h"
@@ -534,4 +537,133 @@ TEST_F(TelaPrincipalTest, SairRollsTheDestinationBackAndCloses) {
     EXPECT_FALSE(janela.ibtTransacaoResulth.InTransaction());
     TConnection d(destino->Path());
     EXPECT_EQ(CountRows(d.db, u"CLIENTE"), 0);
+}
+
+#ifndef _WIN32
+// Both sides on a real Firebird server whose SYSDBA password is not the fixed one, typed
+// through the "Servidor..." links: each refused login asks for another, which stays with its
+// side; a cancelled dialog leaves the refusal to the default error display.
+TEST_F(TelaPrincipalTest, ServerDatabasesWithLoginsAskedForAndKeptPerSide) {
+    TFirebirdServer& servidor = SharedFirebirdServer();
+    if (!servidor.Available())
+        GTEST_SKIP() << servidor.Problem();
+    origem = std::make_unique<TTempDatabase>();
+    destino = std::make_unique<TTempDatabase>();
+    {
+        TConnection o(origem->Path());
+        ExecStatements(o.db, {u"INSERT INTO CLIENTE (CODCLIENTE, NOME) VALUES ('1', 'Ana')"});
+    }
+    const Text enderecoOrigem = servidor.Address(origem->Path());
+    const Text enderecoDestino = servidor.Address(destino->Path());
+    const Text senha = servidor.SysdbaPassword();
+
+    struct TPedido {
+        Text mensagem, usuario;
+    };
+    std::vector<TPedido> pedidos;
+    std::vector<std::optional<TLogin>> respostas;
+    janela.pedeLogin = [&](QWidget* dono, const Text& mensagem,
+                           const Text& usuario) -> std::optional<TLogin> {
+        EXPECT_EQ(dono, &janela);
+        pedidos.push_back({mensagem, usuario});
+        if (respostas.empty())
+            return std::nullopt;
+        std::optional<TLogin> resposta = respostas.front();
+        respostas.erase(respostas.begin());
+        return resposta;
+    };
+    std::vector<QString> atuais;
+    Text digitado;
+    janela.pedeServidor = [&](QWidget*, const QString& atual) -> std::optional<QString> {
+        atuais.push_back(atual);
+        return QString::fromStdU16String(digitado);
+    };
+    const auto recusado = [](const char* usuario, const char* lado) {
+        return T(std::string("O servidor recusou o acesso do usuário ") + usuario +
+                 " ao banco de dados " + lado +
+                 "! Motivo: Your user name and password are not defined. Ask your database "
+                 "administrator to set up a Firebird login");
+    };
+
+    // The destination: a wrong password, then the right one.
+    digitado = enderecoDestino;
+    respostas = {TLogin{u"SYSDBA", u"errada", u""}, TLogin{u"SYSDBA", senha, u""}};
+    emit janela.lblServidorDestino.linkActivated(QStringLiteral("servidor"));
+    ASSERT_EQ(pedidos.size(), 2u);
+    for (const TPedido& p : pedidos) {
+        EXPECT_EQ(p.mensagem, recusado("SYSDBA", "da matriz (destino)"));
+        EXPECT_EQ(p.usuario, u"SYSDBA");
+    }
+    EXPECT_EQ(atuais, std::vector<QString>{QString()});
+    EXPECT_EQ(Texto(janela.edtCaminhoBDDestino.text()), enderecoDestino);
+    EXPECT_EQ(janela.ibdResulth.DatabaseName(), enderecoDestino);
+    EXPECT_TRUE(janela.ibtTransacaoResulth.InTransaction());
+    EXPECT_TRUE(plataforma.unhandled.empty());
+
+    // Opened again, the kept login goes through without a question.
+    pedidos.clear();
+    emit janela.lblServidorDestino.linkActivated(QStringLiteral("servidor"));
+    EXPECT_TRUE(pedidos.empty());
+    EXPECT_EQ(atuais.back(), QString::fromStdU16String(enderecoDestino));
+    EXPECT_TRUE(janela.ibtTransacaoResulth.InTransaction());
+
+    // The origin has a login of its own: cancelling the question leaves the refusal shown.
+    digitado = enderecoOrigem;
+    emit janela.lblServidorOrigem.linkActivated(QStringLiteral("servidor"));
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].mensagem, recusado("SYSDBA", "da filial (origem)"));
+    EXPECT_EQ(plataforma.unhandled, std::vector<Text>{recusado("SYSDBA", "da filial (origem)")});
+    EXPECT_FALSE(janela.ibdOrigem.Connected());
+    EXPECT_EQ(Texto(janela.edtCaminhoBDOrigem.text()), enderecoOrigem);
+
+    // "Abrir" asks in the same way: the file dialog's answer is the server's database.
+    pedidos.clear();
+    plataforma.unhandled.clear();
+    respostas = {TLogin{u"SYSDBA", senha, u""}};
+    AbreOrigem(enderecoOrigem);
+    EXPECT_EQ(pedidos.size(), 1u);
+    EXPECT_TRUE(janela.ibtTransacaoOrigem.InTransaction());
+
+    // A run through the server, with the links locked meanwhile.
+    janela.chkCLientes.setChecked(true);
+    std::vector<bool> linksDuranteARodada;
+    plataforma.aoProcessar = [&] {
+        linksDuranteARodada = {janela.lblServidorOrigem.isEnabled(),
+                               janela.lblServidorDestino.isEnabled()};
+    };
+    janela.btnConverter.click();
+    EXPECT_EQ(plataforma.messages,
+              (std::vector<TRecordedMessage>{{TMessageKind::Information, kSucesso}}));
+    EXPECT_EQ(linksDuranteARodada, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(janela.lblServidorOrigem.isEnabled() && janela.lblServidorDestino.isEnabled());
+    EXPECT_EQ(CountRows(janela.ibdResulth, u"CLIENTE"), 1);
+    EXPECT_TRUE(plataforma.unhandled.empty());
+}
+#endif
+
+TEST_F(TelaPrincipalTest, TheServerLinksSitAboveThePathBoxesAndTakeNoFocus) {
+    for (QLabel* link : {&janela.lblServidorOrigem, &janela.lblServidorDestino}) {
+        EXPECT_EQ(link->parentWidget(), &janela);
+        EXPECT_FALSE(link->focusPolicy() & Qt::TabFocus);
+        EXPECT_TRUE(link->text().contains(QStringLiteral("Servidor...")));
+        EXPECT_TRUE(link->isEnabled());
+    }
+    EXPECT_EQ(janela.lblServidorOrigem.geometry(), QRect(421, 78, 100, 15));
+    EXPECT_EQ(janela.lblServidorDestino.geometry(), QRect(421, 123, 100, 15));
+    // Nothing they overlap.
+    for (QLabel* link : {&janela.lblServidorOrigem, &janela.lblServidorDestino})
+        for (QWidget* w : janela.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w != link && w->isVisibleTo(&janela)) {
+                EXPECT_FALSE(link->geometry().intersects(w->geometry()))
+                    << w->objectName().toStdString();
+            }
+        }
+
+    // Cancelling the server dialog is cancelling "Abrir": disconnected, the path kept.
+    destino = std::make_unique<TTempDatabase>();
+    AbreDestino(destino->Path());
+    janela.pedeServidor = [](QWidget*, const QString&) { return std::optional<QString>(); };
+    emit janela.lblServidorDestino.linkActivated(QStringLiteral("servidor"));
+    EXPECT_FALSE(janela.ibdResulth.Connected());
+    EXPECT_EQ(Texto(janela.edtCaminhoBDDestino.text()), destino->Path());
 }
