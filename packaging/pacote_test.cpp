@@ -113,7 +113,7 @@ TEST_F(Pacote, DependsOnRunTimePackagesOnly) {
     std::vector<std::string> needed = {"libc6", "libstdc++6", "libfbclient2",
                                        "firebird3.0-server-core"};
     if (WITH_WINDOW)
-        for (const char* qt : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "qt6-qpa-plugins"})
+        for (const char* qt : {"libqt6core6", "libqt6gui6", "libqt6widgets6"})
             needed.push_back(qt);
     // "a, b (>= 1), c | d": the names.
     std::set<std::string> names;
