@@ -6,9 +6,10 @@
 // The window owns the two connections and their default transactions for its whole life;
 // nothing connects until a file is opened. Its handlers catch nothing: an error that escapes
 // a click (a file that is not a database, an error escaping the run) is shown by the
-// platform's default error display. During a run both "Abrir" buttons, "Converter", "Sair"
-// and the check boxes are disabled, and a close request is ignored: the window must stay
-// valid until the run returns (a signal interrupts a run, see Programa.h).
+// platform's default error display. During a run both "Abrir" buttons, the "Servidor..."
+// links, "Converter", "Sair" and the check boxes are disabled, and a close request is
+// ignored: the window must stay valid until the run returns (a signal interrupts a run, see
+// Programa.h).
 //
 // Beyond the definition: a link "Servidor..." above each path box (lblServidorOrigem,
 // lblServidorDestino) lets the operator type a server's database (or any path) for that side
