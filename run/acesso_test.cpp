@@ -59,7 +59,8 @@ TEST(Acesso, EachPieceFromTheSideThenBothThenTheEnvironmentThenTheFixedLogin) {
         EXPECT_EQ(ResolveLogin(c.lado, c.ambos, c.ambiente), c.esperado) << c.nome;
 }
 
-TEST(Acesso, TheProcessEnvironmentCountsAnEmptyVariableAsUnset) {
+// An empty variable counting as unset is shown through the real runner (cli/servidor_test).
+TEST(Acesso, TheProcessEnvironmentGivesNothingForAVariableThatIsNotSet) {
     EXPECT_EQ(AmbienteDoProcesso("UNIFICADOR_TESTE_NUNCA_DEFINIDA"), std::nullopt);
 }
 
