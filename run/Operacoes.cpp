@@ -3,9 +3,10 @@
 #include <set>
 
 #include "IBQuery.h"
-#include "Value.h"
+#include "LeituraAvulsa.h"
 #include "Login.h"
 #include "Platform.h"
+#include "Value.h"
 #include "classConversao.h"
 
 void ConfiguraConexao(TIBDatabase& banco, TIBTransaction& transacao) {
@@ -55,7 +56,8 @@ bool VerificaConexaoBD(TIBDatabase& destino) {
 
 namespace {
 
-const char16_t kAvisoDesativadas[] = u"As Triggers do banco de dados de destino estão desativadas: ";
+const char16_t kAvisoDesativadas[] =
+    u"As Triggers do banco de dados de destino estão desativadas: ";
 const char16_t kProximaConversao[] =
     u". A próxima conversão concluída com sucesso irá ativá-las novamente.";
 
@@ -64,24 +66,10 @@ struct TAnexo {
     TValue numero, inicio, processo;
 };
 
-// One row of `sql` (parameters set by `define`) read in a read-only transaction of its own, so
-// that the monitoring tables are read afresh.
+// One row of `sql` (parameters set by `define`), read afresh from the monitoring tables.
 template <typename TDefine, typename TLe>
 void LeMonitoramento(TIBDatabase& banco, const Text& sql, TDefine define, TLe le) {
-    TIBTransaction leitura;
-    leitura.SetDefaultDatabase(&banco);
-    for (const char16_t* linha : {u"read", u"read_committed", u"rec_version", u"nowait"})
-        leitura.Params().Add(linha);
-    TIBQuery qryBusca;
-    qryBusca.SetDatabase(&banco);
-    qryBusca.SetTransaction(&leitura);
-    qryBusca.SQL().SetText(sql);
-    define(qryBusca);
-    leitura.StartTransaction();
-    qryBusca.Open();
-    le(qryBusca);
-    qryBusca.Close();
-    leitura.Commit();
+    LeituraAvulsa(banco, sql, u"rec_version", define, le);
 }
 
 }  // namespace
@@ -112,9 +100,10 @@ bool VerificaMesmoBanco(TIBDatabase& origem, TIBDatabase& destino) {
         [&](TIBQuery& q) { encontrados = q.Fields(0).AsInteger(); });
     if (encontrados == 0)
         return false;
-    ShowWarning(T("O banco de dados da filial (origem) e o da matriz (destino) são o mesmo banco "
-                  "de dados! Abra na origem o banco de dados da filial e no destino o da "
-                  "matriz."));
+    ShowWarning(
+        T("O banco de dados da filial (origem) e o da matriz (destino) são o mesmo banco "
+          "de dados! Abra na origem o banco de dados da filial e no destino o da "
+          "matriz."));
     return true;
 }
 
