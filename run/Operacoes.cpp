@@ -3,9 +3,9 @@
 #include <set>
 
 #include "IBQuery.h"
-#include "Value.h"
 #include "Login.h"
 #include "Platform.h"
+#include "Value.h"
 #include "classConversao.h"
 
 void ConfiguraConexao(TIBDatabase& banco, TIBTransaction& transacao) {
@@ -55,7 +55,8 @@ bool VerificaConexaoBD(TIBDatabase& destino) {
 
 namespace {
 
-const char16_t kAvisoDesativadas[] = u"As Triggers do banco de dados de destino estão desativadas: ";
+const char16_t kAvisoDesativadas[] =
+    u"As Triggers do banco de dados de destino estão desativadas: ";
 const char16_t kProximaConversao[] =
     u". A próxima conversão concluída com sucesso irá ativá-las novamente.";
 
@@ -87,6 +88,16 @@ void LeMonitoramento(TIBDatabase& banco, const Text& sql, TDefine define, TLe le
 }  // namespace
 
 bool VerificaMesmoBanco(TIBDatabase& origem, TIBDatabase& destino) {
+    if (!MesmoBanco(origem, destino))
+        return false;
+    ShowWarning(
+        T("O banco de dados da filial (origem) e o da matriz (destino) são o mesmo banco "
+          "de dados! Abra na origem o banco de dados da filial e no destino o da "
+          "matriz."));
+    return true;
+}
+
+bool MesmoBanco(TIBDatabase& origem, TIBDatabase& destino) {
     if (!origem.Connected() || !destino.Connected())
         return false;
     TAnexo anexo;
@@ -110,12 +121,7 @@ bool VerificaMesmoBanco(TIBDatabase& origem, TIBDatabase& destino) {
             q.ParamByName(u"PPROCESSO").SetValue(anexo.processo);
         },
         [&](TIBQuery& q) { encontrados = q.Fields(0).AsInteger(); });
-    if (encontrados == 0)
-        return false;
-    ShowWarning(T("O banco de dados da filial (origem) e o da matriz (destino) são o mesmo banco "
-                  "de dados! Abra na origem o banco de dados da filial e no destino o da "
-                  "matriz."));
-    return true;
+    return encontrados != 0;
 }
 
 Text TriggersDesativadas(TIBDatabase& destino) {

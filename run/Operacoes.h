@@ -51,6 +51,8 @@ bool VerificaTriggersDesativadas(TIBDatabase& destino);
 // errors reach the caller. A user other than the administrator sees only its own attachments,
 // so two sides opened under different logins of that kind are not recognised.
 bool VerificaMesmoBanco(TIBDatabase& origem, TIBDatabase& destino);
+// The same test without the warning.
+bool MesmoBanco(TIBDatabase& origem, TIBDatabase& destino);
 
 // The conversion's triggers that are switched off in the destination, by name, in the order
 // the conversion switches them, joined by ", "; empty when there are none. Reads in the
