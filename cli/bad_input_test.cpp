@@ -346,8 +346,9 @@ TEST_P(BadInput, TheCheckNamesTheFaultAndChangesNothing) {
     if (destinationIsDatabase) {
         EXPECT_EQ(Snapshot(f.destino), before);
         ExpectTriggersActive(f.destino);
-        if (c.bad == TBad::Contents)
+        if (c.bad == TBad::Contents) {
             EXPECT_EQ(RunAllSteps(f), 1) << "the run must fail as the check said";
+        }
     } else {
         EXPECT_EQ(FileState(f.destino), bytesBefore);
     }

@@ -158,8 +158,9 @@ TEST_P(Relatorio, TheCheckCountsWhatTheRunWritesAndTheRecordNamesEveryKey) {
         ASSERT_EQ(destination[table].count(to), 1u) << line;
         EXPECT_EQ(destination[table][to], origin[table][from]) << line;
         if (table == "CLIENTE") {
-            if (!lastClient.empty())
+            if (!lastClient.empty()) {
                 EXPECT_EQ(std::stoll(to), std::stoll(lastClient) + 1) << line;
+            }
             lastClient = to;
         }
     }
@@ -224,7 +225,7 @@ TEST_P(Relatorio, NoRecordWithoutASuccessfulRun) {
     const TResult noFolder = Unificador({"--origem", origem, "--destino", destino, "--clientes",
                                          "--relatorio", (pair / "nao" / "r.csv").string()});
     EXPECT_EQ(noFolder.status, 2);
-    EXPECT_NE(noFolder.err.find("Não foi possível gravar o relatório"), std::string::npos);
+    EXPECT_NE(noFolder.err.find("Não foi possível gravar o arquivo"), std::string::npos);
     EXPECT_EQ(noFolder.out, "");
 
     const TResult both = Unificador(

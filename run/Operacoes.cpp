@@ -53,6 +53,15 @@ bool VerificaConexaoBD(TIBDatabase& destino) {
     return true;
 }
 
+bool VerificaConexaoOrigem(TIBDatabase& origem) {
+    if (origem.TestConnected())
+        return false;
+    ShowWarning(
+        T("Não foi possível se conectar ao Banco de Dados da filial (origem)! A "
+          "verificação precisa dos dois bancos de dados abertos."));
+    return true;
+}
+
 namespace {
 
 const char16_t kAvisoDesativadas[] =

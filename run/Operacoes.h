@@ -35,6 +35,10 @@ bool VerificaCaminhoBDVazio(const Text& caminhoDestino);
 // True, after the connection warning, when the destination connection is not usable.
 bool VerificaConexaoBD(TIBDatabase& destino);
 
+// True, after a warning, when the origin connection is not usable (the check before a run
+// reads both databases).
+bool VerificaConexaoOrigem(TIBDatabase& origem);
+
 // After a destination was opened: true, after a warning that names them, when some of the
 // conversion's nine triggers exist in it switched off (a conversion that was cut short, e.g.
 // by a crash, between the trigger switch and its end). The warning says that the next

@@ -5,6 +5,18 @@
 #include "Error.h"
 #include "IBQuery.h"
 
+std::optional<TPrimeiroCliente> LePrimeiroCliente(const Text& texto) {
+    const Text t = Trim(texto);
+    if (SameText(t, u"livre"))
+        return TPrimeiroCliente{true, kPrimeiroClientePadrao};
+    if (t.empty() || t.size() > 8 || t.find_first_not_of(u"0123456789") != Text::npos)
+        return std::nullopt;
+    const int64_t n = std::stoll(ToUtf8(t));
+    if (n < 1)
+        return std::nullopt;
+    return TPrimeiroCliente{false, n};
+}
+
 int64_t ProximoCodigoLivre(const std::vector<Text>& codigos) {
     int64_t maior = kPrimeiroClientePadrao - 1;
     for (const Text& codigo : codigos) {

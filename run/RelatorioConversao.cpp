@@ -26,7 +26,7 @@ fs::path Temporario(const fs::path& arquivo) {
 }
 
 [[noreturn]] void Falha(const fs::path& arquivo, const std::string& motivo) {
-    throw EError(T("Não foi possível gravar o relatório ") + arquivo.u16string() + u": " +
+    throw EError(T("Não foi possível gravar o arquivo ") + arquivo.u16string() + u": " +
                  FromUtf8(motivo));
 }
 
@@ -71,9 +71,23 @@ void VerificaArquivoRelatorio(const fs::path& arquivo) {
 }
 
 void GravaRelatorio(const fs::path& arquivo, const TRegistroChaves& registro) {
+    GravaArquivo(arquivo, TextoRelatorio(registro));
+}
+
+std::string TextoParaArquivo(const Text& texto) {
+    std::string conteudo = "\xEF\xBB\xBF";
+    for (char c : ToUtf8(texto)) {
+        if (c == '\n')
+            conteudo += '\r';
+        conteudo += c;
+    }
+    return conteudo;
+}
+
+void GravaArquivo(const fs::path& arquivo, const std::string& conteudo) {
     const fs::path temporario = Temporario(arquivo);
     try {
-        Escreve(temporario, TextoRelatorio(registro));
+        Escreve(temporario, conteudo);
         fs::rename(temporario, arquivo);
     } catch (const fs::filesystem_error& e) {
         std::error_code erro;

@@ -21,6 +21,13 @@ std::vector<std::pair<Text, int64_t>> ContagemRelatorio(const TRegistroChaves& r
 // nothing behind.
 void VerificaArquivoRelatorio(const std::filesystem::path& arquivo);
 
-// Writes the record to `arquivo` (replacing it) through a file beside it that is renamed at the
-// end, so that a failure leaves no half file. Fails with an EError.
+// Writes the record to `arquivo` (replacing it) with GravaArquivo.
 void GravaRelatorio(const std::filesystem::path& arquivo, const TRegistroChaves& registro);
+
+// Writes `conteudo` to `arquivo` (replacing it) through a file beside it that is renamed at the
+// end, so that a failure leaves no half file. Fails with an EError naming the file.
+void GravaArquivo(const std::filesystem::path& arquivo, const std::string& conteudo);
+
+// A text for a text file a Windows editor opens as it is: UTF-8 with a byte-order mark, lines
+// ended by CR LF.
+std::string TextoParaArquivo(const Text& texto);

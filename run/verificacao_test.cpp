@@ -179,8 +179,9 @@ TEST_P(VerificacaoTest, EachFindingAgreesWithTheRun) {
         const std::vector<Text> antes = RetailChecksums(par.destino.db);
         platform.messages.clear();
         EXPECT_EQ(par.Run(Passos(c.passos)), !c.fatal);
-        if (c.fatal)
+        if (c.fatal) {
             EXPECT_EQ(RetailChecksums(par.destino.db), antes);
+        }
     }
 }
 
