@@ -34,18 +34,13 @@ int Segundos(std::string_view valor) {
     return std::stoi(std::string(valor));
 }
 
-// The largest first client code: the codes have eight digits.
-constexpr int64_t kPrimeiroClienteMaximo = 99999999;
-
 TPrimeiroCliente PrimeiroCliente(std::string_view valor) {
-    if (valor == "livre")
-        return {true, kPrimeiroClientePadrao};
-    if (valor.empty() || valor.size() > 8 || valor.find_first_not_of("0123456789") != valor.npos ||
-        std::stoll(std::string(valor)) < 1)
+    const std::optional<TPrimeiroCliente> primeiro = LePrimeiroCliente(FromUtf8(valor));
+    if (!primeiro)
         Refuse("A opção --primeiro-cliente precisa de um número de 1 a " +
                std::to_string(kPrimeiroClienteMaximo) +
                " ou da palavra livre: " + std::string(valor));
-    return {false, std::stoll(std::string(valor))};
+    return *primeiro;
 }
 
 // The table, grouped as the help shows it.

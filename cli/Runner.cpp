@@ -37,12 +37,8 @@ void Abre(TIBTransaction& transacao, TIBDatabase& banco, const std::optional<Tex
 // The check instead of a run: its result on `out`; 1 when a problem would make the run fail.
 int Verificacao(const TArguments& argumentos, TIBDatabase& ibdOrigem, TIBDatabase& ibdResulth,
                 std::ostream& out) {
-    if (!argumentos.origem || !ibdOrigem.TestConnected()) {
-        ShowWarning(
-            T("Não foi possível se conectar ao Banco de Dados da filial (origem)! A "
-              "verificação precisa dos dois bancos de dados abertos."));
+    if (VerificaConexaoOrigem(ibdOrigem))
         return 2;
-    }
     try {
         const TResultadoVerificacao resultado =
             Verifica(ibdOrigem, ibdResulth, {argumentos.opcoes, argumentos.primeiroCliente});

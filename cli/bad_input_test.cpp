@@ -318,21 +318,30 @@ TEST_P(BadInput, FailsWithTheReasonAndLeavesTheDestinationAsItWas) {
 // run that follows fails as the check said.
 TEST_P(BadInput, TheCheckNamesTheFaultAndChangesNothing) {
     const TCase& c = Case();
-    if (c.held || (c.dialect3Only && Dialect() != 3))
-        GTEST_SKIP() << "the held files and dialect 1 are covered above";
+    if (c.dialect3Only && Dialect() != 3)
+        GTEST_SKIP() << "dialect 1 has no quoted names";
     TFiles f(Dialect());
     if (c.change)
         c.change(f);
     fs::path& badFile = c.bad == TBad::Origin ? f.origem : f.destino;
     if (c.makeBad)
         c.makeBad(f, badFile);
-    const bool destinationIsDatabase = c.bad != TBad::Destination;
+    const bool destinationIsDatabase = c.bad != TBad::Destination || c.held;
     std::vector<Text> before;
     if (destinationIsDatabase)
         before = Snapshot(f.destino);
     const std::string bytesBefore = destinationIsDatabase ? "" : FileState(f.destino);
+    if (c.held) {
+        f.holder = std::make_unique<TChildProcess>(
+            std::vector<std::string>{SEGURA_BANCO_EXE, badFile.string()});
+        ASSERT_TRUE(f.holder->WaitForOutput("conectado\n", 30s)) << f.holder->Err();
+    }
 
     const int status = RunAllSteps(f, {"--verificar"});
+    if (f.holder) {
+        f.holder->CloseInput();
+        EXPECT_EQ(f.holder->Wait(), 0) << f.holder->Err();
+    }
     if (c.bad != TBad::Contents) {
         EXPECT_EQ(status, 2) << err;
         EXPECT_EQ(out, "");
