@@ -66,15 +66,9 @@ TEST(ParseArguments, HelpWinsOverEverythingElse) {
     EXPECT_TRUE(ParseArguments({"--desconhecida", "--produtos", "--help"}).ajuda);
 }
 
-TEST(ParseArguments, RefusesWhatItDoesNotKnow) {
-    const std::pair<std::vector<std::string>, const char*> cases[] = {
-        {{"--clientes", "--bogus"}, "Opção desconhecida: --bogus"},
-        {{"-h"}, "Opção desconhecida: -h"},
-        {{"matriz.fb"}, "Argumento inesperado: matriz.fb"},
-        {{"--origem"}, "A opção --origem precisa de um caminho."},
-        {{"--destino", "--clientes"}, "A opção --destino precisa de um caminho."},
-        {{"--clientes=S"}, "A opção --clientes não aceita valor."},
-    };
+// Each of `cases` is refused with its message.
+template <size_t N>
+void ExpectRefused(const std::pair<std::vector<std::string>, const char*> (&cases)[N]) {
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(testing::PrintToString(args));
         try {
@@ -84,6 +78,18 @@ TEST(ParseArguments, RefusesWhatItDoesNotKnow) {
             EXPECT_EQ(ToUtf8(e.Message()), message);
         }
     }
+}
+
+TEST(ParseArguments, RefusesWhatItDoesNotKnow) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--clientes", "--bogus"}, "Opção desconhecida: --bogus"},
+        {{"-h"}, "Opção desconhecida: -h"},
+        {{"matriz.fb"}, "Argumento inesperado: matriz.fb"},
+        {{"--origem"}, "A opção --origem precisa de um caminho."},
+        {{"--destino", "--clientes"}, "A opção --destino precisa de um caminho."},
+        {{"--clientes=S"}, "A opção --clientes não aceita valor."},
+    };
+    ExpectRefused(cases);
 }
 
 // The options of the check, the record and the first client code.
@@ -125,15 +131,7 @@ TEST(ParseArguments, CheckRecordAndFirstClientCode) {
          "A verificação não grava nada: as opções --verificar e --relatorio não podem ser usadas "
          "juntas."},
     };
-    for (const auto& [args, message] : recusados) {
-        SCOPED_TRACE(testing::PrintToString(args));
-        try {
-            ParseArguments(args);
-            ADD_FAILURE() << "accepted";
-        } catch (const EUsoInvalido& e) {
-            EXPECT_EQ(ToUtf8(e.Message()), message);
-        }
-    }
+    ExpectRefused(recusados);
 }
 
 // A clock the test moves by hand.
