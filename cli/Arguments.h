@@ -9,7 +9,9 @@
 //
 // Beyond the window: --espera-bloqueio SEGUNDOS (how long the run waits for a record another
 // connection holds; kEsperaBloqueioPadrao when absent) and --ativar-triggers (switch the
-// destination's triggers on instead of a run).
+// destination's triggers on instead of a run), --verificar (the read-only check of the selected
+// steps instead of a run), --relatorio ARQUIVO (the record of a successful run's keys) and
+// --primeiro-cliente N|livre (where the clients step starts counting).
 //
 // Anything else is a usage error (EUsoInvalido, its message in Portuguese): an unknown flag, an
 // option without its value or with a bad one, a value on a flag, or a bare argument.
@@ -33,6 +35,9 @@ struct TArguments {
     TOpcoesConversao opcoes;
     int esperaBloqueio = kEsperaBloqueioPadrao;
     bool ativarTriggers = false;
+    bool verificar = false;
+    std::optional<Text> relatorio;
+    TPrimeiroCliente primeiroCliente;
     bool ajuda = false;
 };
 

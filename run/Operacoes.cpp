@@ -54,6 +54,15 @@ bool VerificaConexaoBD(TIBDatabase& destino) {
     return true;
 }
 
+bool VerificaConexaoOrigem(TIBDatabase& origem) {
+    if (origem.TestConnected())
+        return false;
+    ShowWarning(
+        T("Não foi possível se conectar ao Banco de Dados da filial (origem)! A "
+          "verificação precisa dos dois bancos de dados abertos."));
+    return true;
+}
+
 namespace {
 
 const char16_t kAvisoDesativadas[] =
@@ -75,6 +84,16 @@ void LeMonitoramento(TIBDatabase& banco, const Text& sql, TDefine define, TLe le
 }  // namespace
 
 bool VerificaMesmoBanco(TIBDatabase& origem, TIBDatabase& destino) {
+    if (!MesmoBanco(origem, destino))
+        return false;
+    ShowWarning(
+        T("O banco de dados da filial (origem) e o da matriz (destino) são o mesmo banco "
+          "de dados! Abra na origem o banco de dados da filial e no destino o da "
+          "matriz."));
+    return true;
+}
+
+bool MesmoBanco(TIBDatabase& origem, TIBDatabase& destino) {
     if (!origem.Connected() || !destino.Connected())
         return false;
     TAnexo anexo;
@@ -98,13 +117,7 @@ bool VerificaMesmoBanco(TIBDatabase& origem, TIBDatabase& destino) {
             q.ParamByName(u"PPROCESSO").SetValue(anexo.processo);
         },
         [&](TIBQuery& q) { encontrados = q.Fields(0).AsInteger(); });
-    if (encontrados == 0)
-        return false;
-    ShowWarning(
-        T("O banco de dados da filial (origem) e o da matriz (destino) são o mesmo banco "
-          "de dados! Abra na origem o banco de dados da filial e no destino o da "
-          "matriz."));
-    return true;
+    return encontrados != 0;
 }
 
 Text TriggersDesativadas(TIBDatabase& destino) {
