@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Baseline.h"
+#include "CheckRun.h"
 #include "ChildProcess.h"
 #include "DataGenerator.h"
 #include "Error.h"
@@ -40,6 +41,8 @@ constexpr char kUsage[] =
     "passo a passo. Mostra os tempos (de relógio e de CPU do processo), a razão\n"
     "ferramenta/base, o pico de memória residente e, entre tamanhos seguidos, o\n"
     "crescimento do tempo. Confere que as duas cópias terminam com o mesmo conteúdo.\n"
+    "Antes da conversão, mede também a verificação (--verificar) dos seis passos e a\n"
+    "compara com a conversão da ferramenta.\n"
     "Cada número também sai numa linha RESULT, para o grep.\n"
     "\n"
     "  --n N            tamanho (repita para vários; padrão 10000 e 100000)\n"
@@ -78,9 +81,10 @@ std::string PathBytes(const fs::path& p) {
 // The child's side: one contender on one pair of files, its figures on standard output.
 int Measure(std::string_view contender, const std::string& origin, const std::string& destination) {
     try {
-        TStepTimes times = contender == "ferramenta"
-                               ? RunTool(FromUtf8(origin), FromUtf8(destination))
-                               : RunBaseline(origin, destination);
+        TStepTimes times =
+            contender == "ferramenta"    ? RunTool(FromUtf8(origin), FromUtf8(destination))
+            : contender == "verificacao" ? RunCheck(FromUtf8(origin), FromUtf8(destination))
+                                         : RunBaseline(origin, destination);
         times.peakKiB = PeakResidentKiB();
         std::cout << SerializeTimes(times) << std::flush;
         return 0;
@@ -113,8 +117,24 @@ std::string Ratio(double tool, double base) {
 
 struct TSizeResult {
     int64_t n;
-    TStepTimes tool, base;
+    TStepTimes tool, base, check;
 };
+
+// The check before a run against the tool's whole run of the six steps.
+void PrintCheck(const TSizeResult& r) {
+    const std::string ratio = Ratio(r.check.total, r.tool.total),
+                      cpuRatio = Ratio(r.check.cpuTotal, r.tool.cpuTotal);
+    std::printf(
+        "Verificação (--verificar, os seis passos): %.3f s, CPU %.3f s; razão sobre a "
+        "conversão da ferramenta %s (CPU %s), pico %.1f MiB\n",
+        r.check.total, r.check.cpuTotal, ratio.c_str(), cpuRatio.c_str(),
+        double(r.check.peakKiB) / 1024);
+    std::printf(
+        "RESULT n=%lld step=verificacao check=%.6f check_cpu=%.6f ratio_to_tool=%s "
+        "cpu_ratio_to_tool=%s peak_rss_kib=%ld\n",
+        static_cast<long long>(r.n), r.check.total, r.check.cpuTotal, ratio.c_str(),
+        cpuRatio.c_str(), r.check.peakKiB);
+}
 
 void PrintTable(const TSizeResult& r) {
     // "Razão" carries a two-byte letter: one more byte of width keeps the columns.
@@ -180,9 +200,12 @@ int RunBenchmark(const TOptions& options) {
         for (const fs::path& copy : {toolCopy, baseCopy})
             fs::copy_file(headOffice, copy, fs::copy_options::overwrite_existing);
 
+        // The check reads the pair as the tool's run will find it, and writes nothing.
+        const TStepTimes check = MeasureInChild("verificacao", branch, toolCopy);
         TSizeResult r{n, MeasureInChild("ferramenta", branch, toolCopy),
-                      MeasureInChild("base", branch, baseCopy)};
+                      MeasureInChild("base", branch, baseCopy), check};
         PrintTable(r);
+        PrintCheck(r);
         const TVerification v =
             CompareDestinations(FromUtf8(PathBytes(headOffice)), FromUtf8(PathBytes(branch)),
                                 FromUtf8(PathBytes(toolCopy)), FromUtf8(PathBytes(baseCopy)));

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "Passos.h"
+#include "PrimeiroCliente.h"
 
 namespace {
 
@@ -102,6 +103,15 @@ void OpcoesDeAcesso(std::vector<TOpcao>& opcoes) {
         }
 }
 
+TPrimeiroCliente PrimeiroCliente(std::string_view valor) {
+    const std::optional<TPrimeiroCliente> primeiro = LePrimeiroCliente(FromUtf8(valor));
+    if (!primeiro)
+        Refuse("A opção --primeiro-cliente precisa de um número de 1 a " +
+               std::to_string(kPrimeiroClienteMaximo) +
+               " ou da palavra livre: " + std::string(valor));
+    return *primeiro;
+}
+
 // The table, grouped as the help shows it.
 struct TGrupo {
     std::string titulo;
@@ -140,20 +150,39 @@ const std::vector<TGrupo>& Grupos() {
             {}};
         OpcoesDeAcesso(acesso.opcoes);
         g.push_back(std::move(acesso));
-        g.push_back({"Outras opções:",
-                     {{"--espera-bloqueio", "SEGUNDOS", "um número de segundos",
-                       "quanto a conversão espera por um registro do destino que outra conexão\n"
-                       "(um caixa, outro técnico) esteja usando, antes de falhar e desfazer tudo;\n"
-                       "padrão " +
-                           std::to_string(kEsperaBloqueioPadrao) + " segundos.",
-                       [](TArguments& a, std::string_view v) { a.esperaBloqueio = Segundos(v); }},
-                      {"--ativar-triggers", "", "",
-                       "em vez de converter, ativa as Triggers da conversão no destino (para uma\n"
-                       "matriz que ficou com elas desativadas: uma conversão morta, uma queda de\n"
-                       "energia). Só o --destino é usado; código 0 quando as nove ficam ativas.",
-                       [](TArguments& a, std::string_view) { a.ativarTriggers = true; }},
-                      {std::string(kHelp), "", "", "mostra este texto e sai com o código 0.",
-                       [](TArguments& a, std::string_view) { a.ajuda = true; }}}});
+        g.push_back(
+            {"Outras opções:",
+             {{"--espera-bloqueio", "SEGUNDOS", "um número de segundos",
+               "quanto a conversão espera por um registro do destino que outra conexão\n"
+               "(um caixa, outro técnico) esteja usando, antes de falhar e desfazer tudo;\n"
+               "padrão " +
+                   std::to_string(kEsperaBloqueioPadrao) + " segundos.",
+               [](TArguments& a, std::string_view v) { a.esperaBloqueio = Segundos(v); }},
+              {"--verificar", "", "",
+               "em vez de converter, verifica os passos escolhidos sem gravar nada (só\n"
+               "leitura nos dois bancos, nenhuma Trigger desativada) e mostra na saída\n"
+               "padrão o que a conversão gravaria, todos os problemas que a fariam falhar\n"
+               "e o que mudaria a forma dos dados. Código 0 quando nada impediria a\n"
+               "conversão, 1 quando algum problema a faria falhar.",
+               [](TArguments& a, std::string_view) { a.verificar = true; }},
+              {"--relatorio", "ARQUIVO", "um caminho de arquivo",
+               "depois de uma conversão concluída com sucesso (e só então), grava em ARQUIVO\n"
+               "um CSV (separador ;, UTF-8 com BOM) com a linha tabela;codigo_filial;\n"
+               "codigo_matriz e uma linha por cliente, fornecedor e produto gravado, e\n"
+               "mostra as quantidades por tabela na saída padrão.",
+               [](TArguments& a, std::string_view v) { a.relatorio = FromUtf8(v); }},
+              {"--primeiro-cliente", "N|livre", "um número ou a palavra livre",
+               "o código do primeiro cliente convertido (padrão 5000). Com livre, o maior\n"
+               "código numérico de cliente do destino mais 1 (no mínimo 5000): para\n"
+               "unificar uma segunda filial na mesma matriz.",
+               [](TArguments& a, std::string_view v) { a.primeiroCliente = PrimeiroCliente(v); }},
+              {"--ativar-triggers", "", "",
+               "em vez de converter, ativa as Triggers da conversão no destino (para uma\n"
+               "matriz que ficou com elas desativadas: uma conversão morta, uma queda de\n"
+               "energia). Só o --destino é usado; código 0 quando as nove ficam ativas.",
+               [](TArguments& a, std::string_view) { a.ativarTriggers = true; }},
+              {std::string(kHelp), "", "", "mostra este texto e sai com o código 0.",
+               [](TArguments& a, std::string_view) { a.ajuda = true; }}}});
         return g;
     }();
     return grupos;
@@ -211,6 +240,10 @@ TArguments ParseArguments(const std::vector<std::string>& args) {
         }
         opcao->aplica(result, value);
     }
+    if (result.verificar && result.relatorio)
+        Refuse(
+            "A verificação não grava nada: as opções --verificar e --relatorio não podem ser "
+            "usadas juntas.");
     return result;
 }
 
@@ -219,7 +252,8 @@ std::string UsageText() {
     for (const TPasso& passo : Passos())
         flags += " [" + std::string(passo.flag) + "]";
     return "Uso: unificador --origem FILIAL.FB --destino MATRIZ.FB" + flags +
-           "\n                [--espera-bloqueio SEGUNDOS]"
+           "\n                [--espera-bloqueio SEGUNDOS] [--primeiro-cliente N|livre]"
+           "\n                [--verificar | --relatorio ARQUIVO]"
            "\n                [--usuario USUARIO] [--senha SENHA | --senha-arquivo ARQUIVO]"
            "\n                [--papel PAPEL] (também com -origem ou -destino)"
            "\n     unificador --destino MATRIZ.FB --ativar-triggers"
@@ -263,12 +297,15 @@ std::string HelpText() {
         "\n"
         "Códigos de saída:\n"
         "  0  a conversão terminou com \"Conversão concluída com sucesso!\" (com\n"
-        "     --ativar-triggers: as nove Triggers ficaram ativas)\n"
-        "  1  a conversão falhou; o motivo está na saída de erro\n"
+        "     --ativar-triggers: as nove Triggers ficaram ativas; com --verificar: nenhum\n"
+        "     problema impediria a conversão)\n"
+        "  1  a conversão falhou; o motivo está na saída de erro (com --verificar: algum\n"
+        "     problema faria a conversão falhar)\n"
         "  2  erro de uso, ou uma verificação antes da conversão falhou (caminho do destino\n"
-        "     vazio, destino sem conexão, origem e destino no mesmo banco de dados, o\n"
-        "     servidor recusou o usuário e a senha de um dos lados); o aviso está na saída\n"
-        "     de erro\n"
+        "     vazio, destino sem conexão, origem e destino no mesmo banco de dados, um\n"
+        "     --relatorio que não pode ser gravado, o servidor recusou o usuário e a senha\n"
+        "     de um dos lados; com --verificar, também a origem sem conexão); o aviso está\n"
+        "     na saída de erro\n"
         "  128 + o número do sinal  a conversão foi interrompida por um sinal e desfeita\n"
         "     (130 para SIGINT, 143 para SIGTERM, 129 para SIGHUP, 131 para SIGQUIT)\n";
     return text;

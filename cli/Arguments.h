@@ -9,7 +9,9 @@
 //
 // Beyond the window: --espera-bloqueio SEGUNDOS (how long the run waits for a record another
 // connection holds; kEsperaBloqueioPadrao when absent) and --ativar-triggers (switch the
-// destination's triggers on instead of a run).
+// destination's triggers on instead of a run), --verificar (the read-only check of the selected
+// steps instead of a run), --relatorio ARQUIVO (the record of a successful run's keys) and
+// --primeiro-cliente N|livre (where the clients step starts counting).
 //
 // The logins: --usuario, --senha, --senha-arquivo ARQUIVO (the file's whole content, one
 // trailing line break dropped; read here, so a file that cannot be read is a usage error) and
@@ -40,6 +42,9 @@ struct TArguments {
     TOpcoesConversao opcoes;
     int esperaBloqueio = kEsperaBloqueioPadrao;
     bool ativarTriggers = false;
+    bool verificar = false;
+    std::optional<Text> relatorio;
+    TPrimeiroCliente primeiroCliente;
     TLoginInformado loginAmbos, loginOrigem, loginDestino;
     bool ajuda = false;
 };

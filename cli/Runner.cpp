@@ -1,6 +1,7 @@
 #include "Runner.h"
 
 #include <exception>
+#include <filesystem>
 #include <optional>
 
 #include "Acesso.h"
@@ -10,8 +11,10 @@
 #include "IBTransaction.h"
 #include "Interrupcao.h"
 #include "Operacoes.h"
+#include "RelatorioConversao.h"
 #include "StringList.h"
 #include "TerminalPlatform.h"
+#include "Verificacao.h"
 
 namespace {
 
@@ -42,7 +45,39 @@ bool Abre(TIBTransaction& transacao, TIBDatabase& banco, const std::optional<Tex
     return true;
 }
 
-int Converte(const TArguments& argumentos, TTerminalProgress& progresso) {
+// The check instead of a run: its result on `out`; 1 when a problem would make the run fail.
+int Verificacao(const TArguments& argumentos, TIBDatabase& ibdOrigem, TIBDatabase& ibdResulth,
+                std::ostream& out) {
+    if (VerificaConexaoOrigem(ibdOrigem))
+        return 2;
+    try {
+        const TResultadoVerificacao resultado =
+            Verifica(ibdOrigem, ibdResulth, {argumentos.opcoes, argumentos.primeiroCliente});
+        out << ToUtf8(resultado.Texto());
+        return resultado.Fatal() ? 1 : 0;
+    } catch (const std::exception& e) {
+        Platform().ShowUnhandledError(ErrorMessage(e));
+        return 2;
+    }
+}
+
+// After a successful run: the record in its file, and the counts per table on `out`.
+int GravaRelatorioDaConversao(const Text& arquivo, const TRegistroChaves& registro,
+                              std::ostream& out) {
+    try {
+        GravaRelatorio(std::filesystem::path(arquivo), registro);
+    } catch (const std::exception& e) {
+        ShowError(T("A conversão foi concluída, mas o relatório não foi gravado. ") +
+                  ErrorMessage(e));
+        return 1;
+    }
+    out << "Relatório gravado em " << ToUtf8(arquivo) << ":\n";
+    for (const auto& [tabela, linhas] : ContagemRelatorio(registro))
+        out << "  " << ToUtf8(tabela) << ": " << linhas << "\n";
+    return 0;
+}
+
+int Converte(const TArguments& argumentos, TTerminalProgress& progresso, std::ostream& out) {
     // Connections before transactions, so that the transactions end (with their default
     // action) while their connections are still there.
     TIBDatabase ibdOrigem;
@@ -68,6 +103,16 @@ int Converte(const TArguments& argumentos, TTerminalProgress& progresso) {
         return 2;
     if (argumentos.ativarTriggers)
         return AtivaTriggersDoDestino(ibdResulth, ibtTransacaoResulth) ? 0 : 1;
+    if (argumentos.verificar)
+        return Verificacao(argumentos, ibdOrigem, ibdResulth, out);
+    if (argumentos.relatorio) {
+        try {
+            VerificaArquivoRelatorio(std::filesystem::path(*argumentos.relatorio));
+        } catch (const std::exception& e) {
+            ShowWarning(ErrorMessage(e));
+            return 2;
+        }
+    }
     try {
         if (VerificaMesmoBanco(ibdOrigem, ibdResulth))
             return 2;
@@ -81,10 +126,13 @@ int Converte(const TArguments& argumentos, TTerminalProgress& progresso) {
     pCarregaParametros(MParams, argumentos.opcoes);
 
     try {
+        TRegistroChaves registro;
         TClassesConversaoController conversao;
-        const bool sucesso =
-            conversao.FEfetuaConversao(MParams, ibdOrigem, ibdResulth, ibtTransacaoResulth,
-                                       progresso.Gauge(), progresso.Label());
+        const bool sucesso = conversao.FEfetuaConversao(
+            MParams, ibdOrigem, ibdResulth, ibtTransacaoResulth, progresso.Gauge(),
+            progresso.Label(), {argumentos.primeiroCliente, &registro});
+        if (sucesso && argumentos.relatorio)
+            return GravaRelatorioDaConversao(*argumentos.relatorio, registro, out);
         return sucesso ? 0 : 1;
     } catch (const std::exception& e) {
         // What the run does not catch (starting its transaction) reaches the default display.
@@ -113,7 +161,7 @@ int RunUnificador(const std::vector<std::string>& args, std::ostream& out, std::
     TTerminalPlatform plataforma(out, err, progresso);
     int status;
     try {
-        status = Converte(argumentos, progresso);
+        status = Converte(argumentos, progresso, out);
     } catch (const std::exception& e) {
         Platform().ShowUnhandledError(ErrorMessage(e));
         status = 1;

@@ -18,6 +18,12 @@
 // prints the help on `out`, 0. With --ativar-triggers only the destination is opened and
 // checked, and its triggers are switched on: 0 when all nine are active afterwards, else 1.
 // The destination's transaction waits at most --espera-bloqueio seconds for a lock.
+// With --verificar both databases are opened and checked, and the check before a run of the
+// selected steps is printed on `out` instead of a run: 0 when nothing would make the run fail,
+// 1 when something would, 2 when a database cannot be opened or read. With --relatorio the
+// file is tried before the run (2 when it cannot be written) and written after a successful run
+// only, its counts per table on `out` after the success message (1 when it fails then).
+// --primeiro-cliente sets where the clients step counts from.
 // Progress goes to `err`. The runner installs its own platform while it runs.
 
 #include <ostream>

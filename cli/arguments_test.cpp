@@ -161,6 +161,20 @@ TEST(ParseArguments, HelpWinsOverEverythingElse) {
     EXPECT_TRUE(ParseArguments({"--desconhecida", "--produtos", "--help"}).ajuda);
 }
 
+// Each of `cases` is refused with its message.
+template <size_t N>
+void ExpectRefused(const std::pair<std::vector<std::string>, const char*> (&cases)[N]) {
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        try {
+            ParseArguments(args);
+            ADD_FAILURE() << "accepted";
+        } catch (const EUsoInvalido& e) {
+            EXPECT_EQ(ToUtf8(e.Message()), message);
+        }
+    }
+}
+
 TEST(ParseArguments, RefusesWhatItDoesNotKnow) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--clientes", "--bogus"}, "Opção desconhecida: --bogus"},
@@ -176,15 +190,49 @@ TEST(ParseArguments, RefusesWhatItDoesNotKnow) {
         {{"--senha-arquivo"}, "A opção --senha-arquivo precisa de um arquivo."},
         {{"--senha-matriz", "x"}, "Opção desconhecida: --senha-matriz"},
     };
-    for (const auto& [args, message] : cases) {
-        SCOPED_TRACE(testing::PrintToString(args));
-        try {
-            ParseArguments(args);
-            ADD_FAILURE() << "accepted";
-        } catch (const EUsoInvalido& e) {
-            EXPECT_EQ(ToUtf8(e.Message()), message);
-        }
+    ExpectRefused(cases);
+}
+
+// The options of the check, the record and the first client code.
+TEST(ParseArguments, CheckRecordAndFirstClientCode) {
+    const TArguments padrao = ParseArguments({"--clientes"});
+    EXPECT_FALSE(padrao.verificar);
+    EXPECT_EQ(padrao.relatorio, std::nullopt);
+    EXPECT_FALSE(padrao.primeiroCliente.livre);
+    EXPECT_EQ(padrao.primeiroCliente.codigo, 5000);
+
+    EXPECT_TRUE(ParseArguments({"--verificar"}).verificar);
+    EXPECT_EQ(ParseArguments({"--relatorio", "saída.csv"}).relatorio, T("saída.csv"));
+    const std::pair<std::string, TPrimeiroCliente> validos[] = {
+        {"--primeiro-cliente=livre", {true, 5000}},
+        {"--primeiro-cliente=LIVRE", {true, 5000}},
+        {"--primeiro-cliente=1", {false, 1}},
+        {"--primeiro-cliente=00012000", {false, 12000}},
+        {"--primeiro-cliente=99999999", {false, 99999999}},
+    };
+    for (const auto& [arg, esperado] : validos) {
+        SCOPED_TRACE(arg);
+        const TPrimeiroCliente p = ParseArguments({arg}).primeiroCliente;
+        EXPECT_EQ(p.livre, esperado.livre);
+        EXPECT_EQ(p.codigo, esperado.codigo);
     }
+    const std::pair<std::vector<std::string>, const char*> recusados[] = {
+        {{"--primeiro-cliente", "0"},
+         "A opção --primeiro-cliente precisa de um número de 1 a 99999999 ou da palavra livre: 0"},
+        {{"--primeiro-cliente=100000000"},
+         "A opção --primeiro-cliente precisa de um número de 1 a 99999999 ou da palavra livre: "
+         "100000000"},
+        {{"--primeiro-cliente=-5"},
+         "A opção --primeiro-cliente precisa de um número de 1 a 99999999 ou da palavra livre: "
+         "-5"},
+        {{"--primeiro-cliente"},
+         "A opção --primeiro-cliente precisa de um número ou a palavra "
+         "livre."},
+        {{"--verificar", "--relatorio", "r.csv"},
+         "A verificação não grava nada: as opções --verificar e --relatorio não podem ser usadas "
+         "juntas."},
+    };
+    ExpectRefused(recusados);
 }
 
 // A clock the test moves by hand.

@@ -139,6 +139,8 @@ struct TCase {
     // Texts that the reason carries.
     std::vector<std::string> reason;
     bool dialect3Only = false;
+    // Texts that the check before the run prints for the fault (bad contents only).
+    std::vector<std::string> check = {};
 };
 
 TCase BadFile(const char* name, TBad bad, TBadFile make, std::vector<std::string> reason) {
@@ -148,8 +150,10 @@ TCase Held(const char* name, TBad bad, std::vector<std::string> reason) {
     return {name, bad, {}, true, {}, std::move(reason)};
 }
 TCase Contents(const char* name, std::function<void(TFiles&)> change,
-               std::vector<std::string> reason, bool dialect3Only = false) {
-    return {name, TBad::Contents, {}, false, std::move(change), std::move(reason), dialect3Only};
+               std::vector<std::string> reason, std::vector<std::string> check,
+               bool dialect3Only = false) {
+    return {name,         TBad::Contents,  {}, false, std::move(change), std::move(reason),
+            dialect3Only, std::move(check)};
 }
 
 constexpr TBad kO = TBad::Origin;
@@ -175,13 +179,15 @@ const std::vector<TCase>& Cases() {
 
         // Each of these fails in a step after earlier steps (or rows) have been written.
         Contents("OriginLacksATable", [](TFiles& f) { Exec(f.origem, {u"DROP TABLE FORNECE"}); },
-                 {"Table unknown", "FORNECE"}),
+                 {"Table unknown", "FORNECE"}, {"A tabela FORNECE não existe na origem."}),
         Contents("DestinationLacksATable",
                  [](TFiles& f) { Exec(f.destino, {u"DROP TABLE PRODUTODETALHE"}); },
-                 {"Table unknown", "PRODUTODETALHE"}),
+                 {"Table unknown", "PRODUTODETALHE"},
+                 {"A tabela PRODUTODETALHE não existe no destino."}),
         Contents("DestinationLacksAColumnOfTheOrigin",
                  [](TFiles& f) { Exec(f.destino, {u"ALTER TABLE COMPPROD DROP DT_ULTVENDA"}); },
-                 {"Column unknown", "DT_ULTVENDA"}),
+                 {"Column unknown", "DT_ULTVENDA"},
+                 {"COMPPROD.DT_ULTVENDA: a coluna não existe no destino."}),
         Contents("TextLongerThanItsColumn",
                  [](TFiles& f) {
                      Exec(f.origem,
@@ -189,7 +195,9 @@ const std::vector<TCase>& Cases() {
                            u"UPDATE PRODUTO SET DESCRICAO = '" + Text(61, u'X') +
                                u"' WHERE CODPROD = 'XX002S'"});
                  },
-                 {"string right truncation"}),
+                 {"string right truncation"},
+                 {"PRODUTO.DESCRICAO: textos mais longos que a coluna do destino (VARCHAR(60)): 1 "
+                  "(01002S)"}),
         Contents("TextThatCannotBecomeTheColumnsType",
                  [](TFiles& f) {
                      Exec(f.origem, {u"ALTER TABLE PRODUTODETALHE DROP GARANTIAMESES",
@@ -197,7 +205,10 @@ const std::vector<TCase>& Cases() {
                                      u"UPDATE PRODUTODETALHE SET GARANTIAMESES = 'um ano' "
                                      u"WHERE CODPROD = 'XX002S'"});
                  },
-                 {"um ano"}),
+                 {"um ano"},
+                 {"PRODUTODETALHE.GARANTIAMESES: valores que a coluna do destino",
+                  "01002S ('um "
+                  "ano')"}),
         Contents("NullIntoANotNullColumn",
                  [](TFiles& f) {
                      Exec(f.destino,
@@ -206,20 +217,25 @@ const std::vector<TCase>& Cases() {
                      Exec(f.origem,
                           {u"UPDATE FORNECE SET CONTATO = NULL WHERE CODFORNEC = '000003'"});
                  },
-                 {"validation error", "CONTATO"}),
+                 {"validation error", "CONTATO"},
+                 {"FORNECE.CONTATO: valores nulos numa coluna do destino que não aceita NULL: 1 "
+                  "(001003)"}),
         // The branch's product XX002S becomes 01002S.
         Contents("RecodedKeyAlreadyExists",
                  [](TFiles& f) {
                      Exec(f.destino, {u"INSERT INTO PRODUTO (CODPROD, DESCRICAO) "
                                       u"VALUES ('01002S', 'DA MATRIZ')"});
                  },
-                 {"violation of PRIMARY or UNIQUE KEY constraint", "PK_PRODUTO"}),
+                 {"violation of PRIMARY or UNIQUE KEY constraint", "PK_PRODUTO"},
+                 {"PRODUTO.CODPROD: chaves novas que já existem no destino: 1 (XX002S → "
+                  "01002S)"}),
         Contents(
             "OriginColumnNameNotAPlainIdentifier",
             [](TFiles& f) {
                 Exec(f.origem, {T("ALTER TABLE PRODUTO ADD \"Descricao Longa\" VARCHAR(10)")});
             },
-            {"PRODUTO", "Descricao Longa", "não é um identificador simples"}, true),
+            {"PRODUTO", "Descricao Longa", "não é um identificador simples"},
+            {"A tabela PRODUTO da origem tem a coluna \"Descricao Longa\""}, true),
     };
     return cases;
 }
@@ -229,10 +245,11 @@ class BadInput : public ::testing::TestWithParam<std::tuple<size_t, int>> {
     const TCase& Case() const { return Cases()[std::get<0>(GetParam())]; }
     int Dialect() const { return std::get<1>(GetParam()); }
 
-    int RunAllSteps(const TFiles& f) {
+    int RunAllSteps(const TFiles& f, std::vector<std::string> extra = {}) {
         std::vector<std::string> args = {UNIFICADOR_EXE, "--origem", f.origem.string(), "--destino",
                                          f.destino.string()};
         args.insert(args.end(), kAllSteps.begin(), kAllSteps.end());
+        args.insert(args.end(), extra.begin(), extra.end());
         TChildProcess tool(args);
         const int status = tool.Wait();
         out = tool.Out();
@@ -291,6 +308,56 @@ TEST_P(BadInput, FailsWithTheReasonAndLeavesTheDestinationAsItWas) {
     if (destinationIsDatabase) {
         EXPECT_EQ(Snapshot(f.destino), before);
         ExpectTriggersActive(f.destino);
+    } else {
+        EXPECT_EQ(FileState(f.destino), bytesBefore);
+    }
+}
+
+// The check before the run finds each fault without writing or switching anything: a bad file
+// is a database that cannot be opened (2), bad contents are a problem it names (1), and the
+// run that follows fails as the check said.
+TEST_P(BadInput, TheCheckNamesTheFaultAndChangesNothing) {
+    const TCase& c = Case();
+    if (c.dialect3Only && Dialect() != 3)
+        GTEST_SKIP() << "dialect 1 has no quoted names";
+    TFiles f(Dialect());
+    if (c.change)
+        c.change(f);
+    fs::path& badFile = c.bad == TBad::Origin ? f.origem : f.destino;
+    if (c.makeBad)
+        c.makeBad(f, badFile);
+    const bool destinationIsDatabase = c.bad != TBad::Destination || c.held;
+    std::vector<Text> before;
+    if (destinationIsDatabase)
+        before = Snapshot(f.destino);
+    const std::string bytesBefore = destinationIsDatabase ? "" : FileState(f.destino);
+    if (c.held) {
+        f.holder = std::make_unique<TChildProcess>(
+            std::vector<std::string>{SEGURA_BANCO_EXE, badFile.string()});
+        ASSERT_TRUE(f.holder->WaitForOutput("conectado\n", 30s)) << f.holder->Err();
+    }
+
+    const int status = RunAllSteps(f, {"--verificar"});
+    if (f.holder) {
+        f.holder->CloseInput();
+        EXPECT_EQ(f.holder->Wait(), 0) << f.holder->Err();
+    }
+    if (c.bad != TBad::Contents) {
+        EXPECT_EQ(status, 2) << err;
+        EXPECT_EQ(out, "");
+    } else {
+        EXPECT_EQ(status, 1) << out << err;
+        EXPECT_NE(out.find("Problemas que fariam a conversão falhar"), std::string::npos) << out;
+        for (const std::string& text : c.check)
+            EXPECT_NE(out.find(text), std::string::npos) << "'" << text << "' in: " << out;
+        EXPECT_NE(out.find("Resultado: a conversão falharia."), std::string::npos) << out;
+    }
+    if (destinationIsDatabase) {
+        EXPECT_EQ(Snapshot(f.destino), before);
+        ExpectTriggersActive(f.destino);
+        if (c.bad == TBad::Contents) {
+            EXPECT_EQ(RunAllSteps(f), 1) << "the run must fail as the check said";
+        }
     } else {
         EXPECT_EQ(FileState(f.destino), bytesBefore);
     }

@@ -14,7 +14,9 @@ void TClientesController::PMontaQuery(TIBQuery& qryBusca, TIBQuery& qryGrava,
 }
 
 void TClientesController::PreencheDadosClientes(TIBDatabase& DbOrigem, TIBDatabase& DbDestino,
-                                                TGauge& Barra, TLabel& lblInfo) {
+                                                TGauge& Barra, TLabel& lblInfo,
+                                                int64_t vPrimeiroCodigo,
+                                                TRegistroChaves* registro) {
     TConversao conversao(&DbDestino);
     TIBQuery qryBusca, qryBuscaCompClie, qryGrava, qryGravaCompClie;
     qryBusca.SetDatabase(&DbOrigem);
@@ -22,7 +24,7 @@ void TClientesController::PreencheDadosClientes(TIBDatabase& DbOrigem, TIBDataba
     qryGrava.SetDatabase(&DbDestino);
     qryGravaCompClie.SetDatabase(&DbDestino);
 
-    int32_t vCodCliente = 5000;
+    int64_t vCodCliente = vPrimeiroCodigo;
     BuscaClientesBDOrigem(qryBusca, u"CLIENTE");
     BuscaClientesBDOrigem(qryBuscaCompClie, u"COMPCLIE");
     TProgresso progresso(Barra, lblInfo, kPrefixoClientes);
@@ -46,6 +48,8 @@ void TClientesController::PreencheDadosClientes(TIBDatabase& DbOrigem, TIBDataba
             qryGravaCompClie.ExecSQL();
         }
         qryGrava.ExecSQL();
+        if (registro)
+            registro->push_back({u"CLIENTE", codigoOrigem.AsString(), codigo});
         ++vCodCliente;
     });
 }

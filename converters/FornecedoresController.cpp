@@ -20,7 +20,8 @@ Text TFornecedoresController::FRetornaQueryAtualiza() {
 
 void TFornecedoresController::PreencheDadosFornecedores(TIBDatabase& DbOrigem,
                                                         TIBDatabase& DbDestino, TGauge& Barra,
-                                                        TLabel& lblInfo) {
+                                                        TLabel& lblInfo,
+                                                        TRegistroChaves* registro) {
     TIBQuery qryBusca, qryGrava;
     qryBusca.SetDatabase(&DbOrigem);
     qryGrava.SetDatabase(&DbDestino);
@@ -32,8 +33,12 @@ void TFornecedoresController::PreencheDadosFornecedores(TIBDatabase& DbOrigem,
     TCopiaLinha copia(qryBusca, qryGrava, u"CODFORNEC");
     const TField codigo = qryBusca.FieldByName(u"CODFORNEC");
     progresso.Percorre(qryBusca, [&](int32_t) {
-        copia.Preenche(RecodificaFornecedor(VarianteComoTexto(codigo)));
+        const Text origem = VarianteComoTexto(codigo);
+        const Text destino = RecodificaFornecedor(origem);
+        copia.Preenche(destino);
         qryGrava.ExecSQL();
+        if (registro)
+            registro->push_back({u"FORNECE", origem, destino});
     });
 }
 

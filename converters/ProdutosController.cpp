@@ -17,7 +17,8 @@ void TProdutosController::PMontaQuery(TIBQuery& qryBusca, TIBQuery& qryGrava,
 
 void TProdutosController::PreencheDadosProdutos(TIBDatabase& DbOrigem, TIBDatabase& DbDestino,
                                                 TIBTransaction&, TGauge& Barra, TLabel& lblInfo,
-                                                const Text& vNomeTabela) {
+                                                const Text& vNomeTabela,
+                                                TRegistroChaves* registro) {
     TConversao conversao(&DbDestino);
     TIBQuery qryBusca, qryBuscaCompProd, qryBuscaProdDetalhe;
     TIBQuery qryGrava, qryGravaCompProd, qryGravaProdDetalhe;
@@ -64,5 +65,7 @@ void TProdutosController::PreencheDadosProdutos(TIBDatabase& DbOrigem, TIBDataba
             qryGravaProdDetalhe.ExecSQL();
         }
         qryGrava.ExecSQL();
+        if (registro)
+            registro->push_back({u"PRODUTO", C, N});
     });
 }

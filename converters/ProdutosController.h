@@ -7,12 +7,14 @@
 // products by the same rule: the stock correction rewrites their opening movements and
 // complement rows, the fiscal classification correction their CODCLASFIS (found or created by
 // NCM), the main supplier correction their PRINCIPALFORNEC (by the supplier's name and tax
-// number). Nothing is committed: the run's transaction holds every change.
+// number). Nothing is committed: the run's transaction holds every change. The products step
+// can note every product it writes in `registro`.
 
 #include "IBDatabase.h"
 #include "IBQuery.h"
 #include "IBTransaction.h"
 #include "Progress.h"
+#include "RegistroChaves.h"
 #include "StringList.h"
 
 // The progress label's prefixes of the products step and the three corrections.
@@ -29,7 +31,7 @@ class TProdutosController {
 
     void PreencheDadosProdutos(TIBDatabase& DbOrigem, TIBDatabase& DbDestino,
                                TIBTransaction& Transacao, TGauge& Barra, TLabel& lblInfo,
-                               const Text& vNomeTabela);
+                               const Text& vNomeTabela, TRegistroChaves* registro = nullptr);
     void PAtualizaDadosMovimentações(TIBDatabase& DbOrigem, TIBDatabase& DbDestino,
                                      TIBTransaction& Transacao, TGauge& Barra, TLabel& lblInfo,
                                      const Text& vNomeTabela);

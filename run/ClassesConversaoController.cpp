@@ -52,6 +52,15 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams,
                                                    TIBDatabase& BDOrigem, TIBDatabase& BDDestino,
                                                    TIBTransaction& Transacao, TGauge& Barra,
                                                    TLabel& lblInfo) {
+    return FEfetuaConversao(MParams, BDOrigem, BDDestino, Transacao, Barra, lblInfo, {});
+}
+
+bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams,
+                                                   TIBDatabase& BDOrigem, TIBDatabase& BDDestino,
+                                                   TIBTransaction& Transacao, TGauge& Barra,
+                                                   TLabel& lblInfo, const TOpcoesExecucao& extras) {
+    if (extras.registro)
+        extras.registro->clear();
     bool resultado = false;
     TConversao FConversao(&BDDestino);
     TExecucaoInterrompivel execucao(Cancelaveis(BDOrigem, BDDestino));
@@ -78,7 +87,9 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams,
     try {
         execucao.Interrompivel();
         // Each key is looked up just before its step.
-        const TArgumentosPasso argumentos{BDOrigem, BDDestino, Transacao, Barra, lblInfo};
+        const TArgumentosPasso argumentos{BDOrigem,       BDDestino, Transacao,
+                                          Barra,          lblInfo,   extras.primeiroCliente,
+                                          extras.registro};
         for (const TPasso& passo : Passos())
             if (MParams.Value(passo.chave) == u"S")
                 passo.executa(argumentos);
@@ -95,6 +106,8 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams,
         Barra.SetProgress(0);
     } catch (const std::exception& e) {
         execucao.Limpando();
+        if (extras.registro)
+            extras.registro->clear();
         try {
             FConversao.PCancelaTransacao(Transacao);
         } catch (const std::exception&) {

@@ -15,14 +15,26 @@
 // off (no step runs) or on again (every row is rolled back).
 //
 // Errors in starting the run's transaction are not caught: they reach the caller.
+//
+// Beyond the window's run, `extras` may set where the clients step starts counting and ask
+// for the record of the keys written; the record is emptied when the run fails.
 
 #include "IBDatabase.h"
 #include "IBTransaction.h"
+#include "Passos.h"
 #include "Progress.h"
 #include "StringList.h"
+
+struct TOpcoesExecucao {
+    TPrimeiroCliente primeiroCliente;
+    TRegistroChaves* registro = nullptr;
+};
 
 class TClassesConversaoController {
   public:
     bool FEfetuaConversao(const TStringList& MParams, TIBDatabase& BDOrigem, TIBDatabase& BDDestino,
                           TIBTransaction& Transacao, TGauge& Barra, TLabel& lblInfo);
+    bool FEfetuaConversao(const TStringList& MParams, TIBDatabase& BDOrigem, TIBDatabase& BDDestino,
+                          TIBTransaction& Transacao, TGauge& Barra, TLabel& lblInfo,
+                          const TOpcoesExecucao& extras);
 };

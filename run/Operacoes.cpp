@@ -3,9 +3,10 @@
 #include <set>
 
 #include "IBQuery.h"
-#include "Value.h"
+#include "LeituraAvulsa.h"
 #include "Login.h"
 #include "Platform.h"
+#include "Value.h"
 #include "classConversao.h"
 
 void ConfiguraConexao(TIBDatabase& banco, TIBTransaction& transacao) {
@@ -53,9 +54,19 @@ bool VerificaConexaoBD(TIBDatabase& destino) {
     return true;
 }
 
+bool VerificaConexaoOrigem(TIBDatabase& origem) {
+    if (origem.TestConnected())
+        return false;
+    ShowWarning(
+        T("Não foi possível se conectar ao Banco de Dados da filial (origem)! A "
+          "verificação precisa dos dois bancos de dados abertos."));
+    return true;
+}
+
 namespace {
 
-const char16_t kAvisoDesativadas[] = u"As Triggers do banco de dados de destino estão desativadas: ";
+const char16_t kAvisoDesativadas[] =
+    u"As Triggers do banco de dados de destino estão desativadas: ";
 const char16_t kProximaConversao[] =
     u". A próxima conversão concluída com sucesso irá ativá-las novamente.";
 
@@ -64,29 +75,25 @@ struct TAnexo {
     TValue numero, inicio, processo;
 };
 
-// One row of `sql` (parameters set by `define`) read in a read-only transaction of its own, so
-// that the monitoring tables are read afresh.
+// One row of `sql` (parameters set by `define`), read afresh from the monitoring tables.
 template <typename TDefine, typename TLe>
 void LeMonitoramento(TIBDatabase& banco, const Text& sql, TDefine define, TLe le) {
-    TIBTransaction leitura;
-    leitura.SetDefaultDatabase(&banco);
-    for (const char16_t* linha : {u"read", u"read_committed", u"rec_version", u"nowait"})
-        leitura.Params().Add(linha);
-    TIBQuery qryBusca;
-    qryBusca.SetDatabase(&banco);
-    qryBusca.SetTransaction(&leitura);
-    qryBusca.SQL().SetText(sql);
-    define(qryBusca);
-    leitura.StartTransaction();
-    qryBusca.Open();
-    le(qryBusca);
-    qryBusca.Close();
-    leitura.Commit();
+    LeituraAvulsa(banco, sql, u"rec_version", define, le);
 }
 
 }  // namespace
 
 bool VerificaMesmoBanco(TIBDatabase& origem, TIBDatabase& destino) {
+    if (!MesmoBanco(origem, destino))
+        return false;
+    ShowWarning(
+        T("O banco de dados da filial (origem) e o da matriz (destino) são o mesmo banco "
+          "de dados! Abra na origem o banco de dados da filial e no destino o da "
+          "matriz."));
+    return true;
+}
+
+bool MesmoBanco(TIBDatabase& origem, TIBDatabase& destino) {
     if (!origem.Connected() || !destino.Connected())
         return false;
     TAnexo anexo;
@@ -110,12 +117,7 @@ bool VerificaMesmoBanco(TIBDatabase& origem, TIBDatabase& destino) {
             q.ParamByName(u"PPROCESSO").SetValue(anexo.processo);
         },
         [&](TIBQuery& q) { encontrados = q.Fields(0).AsInteger(); });
-    if (encontrados == 0)
-        return false;
-    ShowWarning(T("O banco de dados da filial (origem) e o da matriz (destino) são o mesmo banco "
-                  "de dados! Abra na origem o banco de dados da filial e no destino o da "
-                  "matriz."));
-    return true;
+    return encontrados != 0;
 }
 
 Text TriggersDesativadas(TIBDatabase& destino) {

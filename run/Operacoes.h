@@ -35,6 +35,10 @@ bool VerificaCaminhoBDVazio(const Text& caminhoDestino);
 // True, after the connection warning, when the destination connection is not usable.
 bool VerificaConexaoBD(TIBDatabase& destino);
 
+// True, after a warning, when the origin connection is not usable (the check before a run
+// reads both databases).
+bool VerificaConexaoOrigem(TIBDatabase& origem);
+
 // After a destination was opened: true, after a warning that names them, when some of the
 // conversion's nine triggers exist in it switched off (a conversion that was cut short, e.g.
 // by a crash, between the trigger switch and its end). The warning says that the next
@@ -51,6 +55,8 @@ bool VerificaTriggersDesativadas(TIBDatabase& destino);
 // errors reach the caller. A user other than the administrator sees only its own attachments,
 // so two sides opened under different logins of that kind are not recognised.
 bool VerificaMesmoBanco(TIBDatabase& origem, TIBDatabase& destino);
+// The same test without the warning.
+bool MesmoBanco(TIBDatabase& origem, TIBDatabase& destino);
 
 // The conversion's triggers that are switched off in the destination, by name, in the order
 // the conversion switches them, joined by ", "; empty when there are none. Reads in the

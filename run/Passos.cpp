@@ -4,22 +4,26 @@
 
 #include "ClientesController.h"
 #include "FornecedoresController.h"
+#include "PrimeiroCliente.h"
 #include "ProdutosController.h"
 
 namespace {
 
 void PConverteClientes(const TArgumentosPasso& a) {
-    TClientesController().PreencheDadosClientes(a.BDOrigem, a.BDResulth, a.Barra, a.lblInfo);
+    const int64_t primeiro =
+        a.primeiroCliente.livre ? PrimeiroClienteLivre(a.BDResulth) : a.primeiroCliente.codigo;
+    TClientesController().PreencheDadosClientes(a.BDOrigem, a.BDResulth, a.Barra, a.lblInfo,
+                                                primeiro, a.registro);
 }
 
 void PConverteFornecedores(const TArgumentosPasso& a) {
-    TFornecedoresController().PreencheDadosFornecedores(a.BDOrigem, a.BDResulth, a.Barra,
-                                                        a.lblInfo);
+    TFornecedoresController().PreencheDadosFornecedores(a.BDOrigem, a.BDResulth, a.Barra, a.lblInfo,
+                                                        a.registro);
 }
 
 void PConverteProdutos(const TArgumentosPasso& a) {
     TProdutosController().PreencheDadosProdutos(a.BDOrigem, a.BDResulth, a.Transacao, a.Barra,
-                                                a.lblInfo, u"PRODUTO");
+                                                a.lblInfo, u"PRODUTO", a.registro);
 }
 
 void PAtualizaEstoque(const TArgumentosPasso& a) {

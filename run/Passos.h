@@ -11,6 +11,15 @@
 #include "IBDatabase.h"
 #include "IBTransaction.h"
 #include "Progress.h"
+#include "RegistroChaves.h"
+
+// Where the clients step starts counting its new codes: a given number (5000 unless told
+// otherwise), or, livre, the destination's greatest numeric client code plus 1 (at least
+// 5000), read in the run's transaction.
+struct TPrimeiroCliente {
+    bool livre = false;
+    int64_t codigo = 5000;
+};
 
 // What the run hands to every step; none of it belongs to the step.
 struct TArgumentosPasso {
@@ -19,6 +28,9 @@ struct TArgumentosPasso {
     TIBTransaction& Transacao;
     TGauge& Barra;
     TLabel& lblInfo;
+    TPrimeiroCliente primeiroCliente;
+    // When given, the copy steps note there every client, supplier and product they write.
+    TRegistroChaves* registro;
 };
 
 struct TPasso {

@@ -3,9 +3,7 @@
 #include <regex>
 
 #include "DatabaseError.h"
-#include "IBDatabase.h"
-#include "IBQuery.h"
-#include "IBTransaction.h"
+#include "LeituraAvulsa.h"
 
 namespace {
 
@@ -28,19 +26,15 @@ bool RegistroPresoPorOutraConexao(TIBDatabase& destino, const EIBError& erro) {
                           std::regex(R"re(\("([A-Z][A-Z0-9_$]*)" = '(.*)'\))re")))
         return false;
     try {
-        TIBTransaction leitura;
-        leitura.SetDefaultDatabase(&destino);
-        for (const char16_t* linha : {u"read", u"read_committed", u"no_rec_version", u"nowait"})
-            leitura.Params().Add(linha);
-        TIBQuery consulta;
-        consulta.SetDatabase(&destino);
-        consulta.SetTransaction(&leitura);
-        consulta.SQL().SetText(u"SELECT 1 FROM " + FromUtf8(tabela) + u" WHERE " +
-                               FromUtf8(chave[1].str()) + u" = :CHAVE");
-        consulta.ParamByName(u"CHAVE").SetAsString(FromUtf8(chave[2].str()));
-        consulta.Open();
-        consulta.Close();
-        leitura.Rollback();
+        LeituraAvulsa(
+            destino,
+            u"SELECT 1 FROM " + FromUtf8(tabela) + u" WHERE " + FromUtf8(chave[1].str()) +
+                u" = :CHAVE",
+            u"no_rec_version",
+            [&](TIBQuery& consulta) {
+                consulta.ParamByName(u"CHAVE").SetAsString(FromUtf8(chave[2].str()));
+            },
+            [](TIBQuery&) {});
         return false;
     } catch (const EIBError& e) {
         return e.Kind() == TDatabaseErrorKind::LockConflict;

@@ -1,5 +1,6 @@
 #include "TelaPrincipal.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +16,9 @@
 #include "Interrupcao.h"
 #include "Operacoes.h"
 #include "Platform.h"
+#include "PrimeiroCliente.h"
+#include "RelatorioConversao.h"
+#include "Verificacao.h"
 
 // The pictures live in this library's resources; a static library needs them pulled in.
 static void IniciaRecursos() {
@@ -69,13 +73,29 @@ std::optional<QString> DialogoAbrir(QWidget* dono, const QString& pastaInicial,
     return QDir::toNativeSeparators(arquivo);
 }
 
+void MostraVerificacao(QWidget* dono, const QString& texto,
+                       const TDialogoVerificacao::TEscolheArquivoSalvar& escolhe) {
+    TDialogoVerificacao dialogo(dono, texto, escolhe);
+    dialogo.exec();
+}
+
+// A wait cursor while the window is busy without processing messages.
+struct TCursorEspera {
+    TCursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TCursorEspera() { QApplication::restoreOverrideCursor(); }
+};
+
 }  // namespace
 
 TFPrincipal::TFPrincipal(QWidget* parent)
     : QWidget(parent),
       escolheArquivo(DialogoAbrir),
       pedeLogin(PedeLogin),
-      pedeServidor(PedeCaminhoServidor) {
+      pedeServidor(PedeCaminhoServidor),
+      escolheArquivoSalvar(DialogoSalvar),
+      mostraVerificacao([this](QWidget* dono, const QString& texto) {
+          MostraVerificacao(dono, texto, escolheArquivoSalvar);
+      }) {
     IniciaRecursos();
     ConfiguraConexao(ibdResulth, ibtTransacaoResulth);
     ConfiguraConexao(ibdOrigem, ibtTransacaoOrigem);
@@ -123,6 +143,10 @@ TFPrincipal::TFPrincipal(QWidget* parent)
         {btAbrirDBOrigem, "btAbrirDBOrigem", 534, 93, 83, 25},
         {lblServidorOrigem, "lblServidorOrigem", 421, 78, 100, 15},
         {lblServidorDestino, "lblServidorDestino", 421, 123, 100, 15},
+        // Beside the defined controls, in the free space left of "Converter".
+        {btnVerificar, "btnVerificar", 357, 282, 83, 25},
+        {lblPrimeiroCliente, "lblPrimeiroCliente", 6, 288, 94, 13},
+        {cbxPrimeiroCliente, "cbxPrimeiroCliente", 102, 284, 90, 21},
     };
     for (const TControle& c : controles) {
         c.widget.setObjectName(QString::fromLatin1(c.nome));
@@ -172,6 +196,21 @@ TFPrincipal::TFPrincipal(QWidget* parent)
             QStringLiteral("Informar um banco de dados em um servidor "
                            "(servidor:caminho) em vez de escolher um arquivo"));
     }
+    Botao(btnVerificar, QStringLiteral("&Verificar"),
+          Glyph(QStringLiteral(":/images/glyph_converter.png")));
+    lblPrimeiroCliente.setText(QStringLiteral("Primeiro &cliente:"));
+    lblPrimeiroCliente.setFont(negrito);
+    lblPrimeiroCliente.setBuddy(&cbxPrimeiroCliente);
+    cbxPrimeiroCliente.setEditable(true);
+    cbxPrimeiroCliente.addItems({QString::number(kPrimeiroClientePadrao), QStringLiteral("livre")});
+    cbxPrimeiroCliente.setToolTip(
+        QStringLiteral("Código do primeiro cliente convertido. \"livre\": o maior código "
+                       "numérico de cliente da matriz mais 1, para unificar uma segunda filial."));
+    // The defined tab order stays as it is: the new controls take the focus by click or by
+    // their mnemonics only.
+    btnVerificar.setFocusPolicy(Qt::ClickFocus);
+    cbxPrimeiroCliente.setFocusPolicy(Qt::ClickFocus);
+    cbxPrimeiroCliente.lineEdit()->setFocusPolicy(Qt::ClickFocus);
 
     // Keyboard order: the group box's boxes, the destination's path and "Abrir", the run's
     // buttons, then the origin's path and "Abrir". The path boxes, being disabled, and the
@@ -188,6 +227,7 @@ TFPrincipal::TFPrincipal(QWidget* parent)
         {&btnAbrir, &TFPrincipal::btnAbrirClick},
         {&btnConverter, &TFPrincipal::btnConverterClick},
         {&btnSair, &TFPrincipal::btnSairClick},
+        {&btnVerificar, &TFPrincipal::btnVerificarClick},
     };
     for (const auto& [botao, handler] : cliques)
         connect(botao, &QPushButton::clicked, this,
@@ -266,6 +306,9 @@ void TFPrincipal::btnConverterClick(QObject*) {
         return;
     if (VerificaMesmoBanco())
         return;
+    const std::optional<TPrimeiroCliente> primeiro = PrimeiroCliente();
+    if (!primeiro)
+        return;
 
     // From here on the controls come back and a close request is honoured again however the
     // run ends; the option list is released before that. A signal that interrupted the run
@@ -285,8 +328,57 @@ void TFPrincipal::btnConverterClick(QObject*) {
     TStringList MParams;
     pIniciaListaParametros(MParams);
     pCarregaParametros(MParams);
-    TClassesConversaoController().FEfetuaConversao(MParams, ibdOrigem, ibdResulth,
-                                                   ibtTransacaoResulth, Barra, lblInfo);
+    TRegistroChaves registro;
+    if (TClassesConversaoController().FEfetuaConversao(MParams, ibdOrigem, ibdResulth,
+                                                       ibtTransacaoResulth, Barra, lblInfo,
+                                                       {*primeiro, &registro}))
+        OfereceSalvarRelatorio(registro);
+}
+
+void TFPrincipal::btnVerificarClick(QObject*) {
+    if (VerificaCaminhoBDVazio())
+        return;
+    if (VerificaConexaoBD())
+        return;
+    if (VerificaConexaoOrigem(ibdOrigem))
+        return;
+    const std::optional<TPrimeiroCliente> primeiro = PrimeiroCliente();
+    if (!primeiro)
+        return;
+    TOpcoesConversao opcoes;
+    for (size_t i = 0; i < kQuantidadePassos; ++i)
+        opcoes[i] = CaixasPassos()[i]->isChecked();
+    Text texto;
+    {
+        TCursorEspera espera;
+        texto = Verifica(ibdOrigem, ibdResulth, {opcoes, *primeiro}).Texto();
+    }
+    mostraVerificacao(this, QString::fromStdU16String(texto));
+}
+
+std::optional<TPrimeiroCliente> TFPrincipal::PrimeiroCliente() {
+    const std::optional<TPrimeiroCliente> primeiro =
+        LePrimeiroCliente(cbxPrimeiroCliente.currentText().toStdU16String());
+    if (!primeiro)
+        ShowWarning(T("O primeiro cliente deve ser um número de 1 a ") +
+                    IntToText(kPrimeiroClienteMaximo) + T(" ou a palavra livre!"));
+    return primeiro;
+}
+
+void TFPrincipal::OfereceSalvarRelatorio(const TRegistroChaves& registro) {
+    if (registro.empty() ||
+        !AskQuestion(T("Deseja salvar o relatório da conversão (os códigos da filial e os da "
+                       "matriz de cada cliente, fornecedor e produto gravado)?")))
+        return;
+    const std::optional<QString> arquivo = escolheArquivoSalvar(
+        this, QDir::homePath(), QStringLiteral("CSV (*.csv)"), QStringLiteral("relatorio.csv"));
+    if (!arquivo)
+        return;
+    try {
+        GravaRelatorio(std::filesystem::path(arquivo->toStdU16String()), registro);
+    } catch (const std::exception& e) {
+        ShowError(ErrorMessage(e));
+    }
 }
 
 void TFPrincipal::btnSairClick(QObject*) {
@@ -300,6 +392,8 @@ void TFPrincipal::DesabilitaBotoes() {
     btnConverter.setEnabled(false);
     btnSair.setEnabled(false);
     gbxTabelasConverter.setEnabled(false);
+    btnVerificar.setEnabled(false);
+    cbxPrimeiroCliente.setEnabled(false);
     // Opening another origin would disconnect the one the run is reading.
     btAbrirDBOrigem.setEnabled(false);
     lblServidorOrigem.setEnabled(false);
@@ -311,6 +405,8 @@ void TFPrincipal::HabilitaBotoes() {
     btnConverter.setEnabled(true);
     btnSair.setEnabled(true);
     gbxTabelasConverter.setEnabled(true);
+    btnVerificar.setEnabled(true);
+    cbxPrimeiroCliente.setEnabled(true);
     btAbrirDBOrigem.setEnabled(true);
     lblServidorOrigem.setEnabled(true);
     lblServidorDestino.setEnabled(true);

@@ -20,10 +20,17 @@
 // cancels (the refusal then reaches the default error display). An accepted login stays with
 // its side, in memory only, until the program ends.
 //
+// Beside the defined controls: "Verificar" (the check before a run of the ticked steps, its
+// result in a dialog that can be saved as a text file), the first client code ("5000" unless
+// chosen, or "livre"), and after a successful run that wrote rows, the offer to save the record
+// of the keys written. Both new controls are locked during a run like "Converter" and keep out
+// of the defined tab order (Alt+V presses "Verificar", Alt+C reaches the first client code).
+//
 // The controls are public members named as in the window's definition, so that tests can
 // look at and operate them.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -35,10 +42,12 @@
 #include <optional>
 
 #include "Acesso.h"
+#include "DialogoVerificacao.h"
 #include "IBDatabase.h"
 #include "IBTransaction.h"
 #include "Passos.h"
 #include "QtProgress.h"
+#include "RegistroChaves.h"
 #include "StringList.h"
 
 class TFPrincipal : public QWidget {
@@ -74,6 +83,9 @@ class TFPrincipal : public QWidget {
     void btnConverterClick(QObject* Sender);
     // Rolls the destination transaction back if in progress and closes the window.
     void btnSairClick(QObject* Sender);
+    // The checks of the destination and of the origin's connection, then the check before a
+    // run of the ticked steps, read-only, its result shown by mostraVerificacao.
+    void btnVerificarClick(QObject* Sender);
     void DesabilitaBotoes();
     void HabilitaBotoes();
 
@@ -81,6 +93,10 @@ class TFPrincipal : public QWidget {
     TEscolheArquivo escolheArquivo;
     TPedeLogin pedeLogin;
     TPedeServidor pedeServidor;
+    // Replaceable for tests; by default Qt's save dialog (the check's text, the run's record).
+    TDialogoVerificacao::TEscolheArquivoSalvar escolheArquivoSalvar;
+    // Replaceable for tests; by default TDialogoVerificacao, modal.
+    std::function<void(QWidget* dono, const QString& texto)> mostraVerificacao;
 
     // Connections before transactions: a transaction still in progress when the window goes
     // ends (with a commit) while its connection is still there.
@@ -113,6 +129,9 @@ class TFPrincipal : public QWidget {
     QPushButton btAbrirDBOrigem{this};
     QLabel lblServidorOrigem{this};
     QLabel lblServidorDestino{this};
+    QPushButton btnVerificar{this};
+    QLabel lblPrimeiroCliente{this};
+    QComboBox cbxPrimeiroCliente{this};
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -128,6 +147,12 @@ class TFPrincipal : public QWidget {
     bool VerificaMesmoBanco();
     void pIniciaListaParametros(TStringList& MParams);
     void pCarregaParametros(TStringList& MParams);
+    // The first client code chosen; nothing, after a warning, when it is neither a number nor
+    // livre.
+    std::optional<TPrimeiroCliente> PrimeiroCliente();
+    // After a successful run that wrote clients, suppliers or products: asks whether to save
+    // the record, and saves it where the operator says.
+    void OfereceSalvarRelatorio(const TRegistroChaves& registro);
     // The steps' check boxes, in the order of Passos().
     std::array<QCheckBox*, kQuantidadePassos> CaixasPassos();
 

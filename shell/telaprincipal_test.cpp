@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "Error.h"
@@ -537,6 +538,204 @@ TEST_F(TelaPrincipalTest, SairRollsTheDestinationBackAndCloses) {
     EXPECT_FALSE(janela.ibtTransacaoResulth.InTransaction());
     TConnection d(destino->Path());
     EXPECT_EQ(CountRows(d.db, u"CLIENTE"), 0);
+}
+
+// ---- The check before a run, the first client code and the record of a run ----
+
+namespace {
+
+std::string LeArquivo(const std::filesystem::path& arquivo) {
+    std::ifstream in(arquivo, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST_F(TelaPrincipalTest, VerificarAndTheFirstClientCodeSitBesideTheDefinedControls) {
+    struct Caso {
+        QWidget* widget;
+        const char* nome;
+        QRect lugar;
+        QString texto;
+    } casos[] = {
+        {&janela.btnVerificar, "btnVerificar", {357, 282, 83, 25}, "&Verificar"},
+        {&janela.lblPrimeiroCliente, "lblPrimeiroCliente", {6, 288, 94, 13}, "Primeiro &cliente:"},
+        {&janela.cbxPrimeiroCliente, "cbxPrimeiroCliente", {102, 284, 90, 21}, "5000"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(c.widget->objectName(), QString::fromLatin1(c.nome));
+        EXPECT_EQ(c.widget->parentWidget(), &janela);
+        EXPECT_EQ(c.widget->geometry(), c.lugar);
+        EXPECT_TRUE(c.widget->isEnabled());
+        // No control of the window's definition is covered.
+        for (QWidget* outro : janela.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (outro != c.widget && outro != &janela.btnVerificar &&
+                outro != &janela.lblPrimeiroCliente && outro != &janela.cbxPrimeiroCliente) {
+                EXPECT_FALSE(c.widget->geometry().intersects(outro->geometry()))
+                    << outro->objectName().toStdString();
+            }
+    }
+    EXPECT_EQ(janela.btnVerificar.text(), QStringLiteral("&Verificar"));
+    EXPECT_EQ(janela.cbxPrimeiroCliente.currentText(), QStringLiteral("5000"));
+    EXPECT_EQ(janela.cbxPrimeiroCliente.itemText(1), QStringLiteral("livre"));
+    EXPECT_TRUE(janela.cbxPrimeiroCliente.isEditable());
+
+    // Locked during a run like "Converter", back afterwards.
+    destino = std::make_unique<TTempDatabase>();
+    origem = std::make_unique<TTempDatabase>();
+    {
+        TConnection o(origem->Path());
+        ExecStatements(o.db, {u"INSERT INTO CLIENTE (CODCLIENTE, NOME) VALUES ('1', 'Ana')"});
+    }
+    AbreOrigem(origem->Path());
+    AbreDestino(destino->Path());
+    janela.chkCLientes.setChecked(true);
+    std::vector<bool> duranteARodada;
+    plataforma.aoProcessar = [&] {
+        duranteARodada = {janela.btnVerificar.isEnabled(), janela.cbxPrimeiroCliente.isEnabled()};
+    };
+    janela.btnConverter.click();
+    EXPECT_EQ(duranteARodada, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(janela.btnVerificar.isEnabled());
+    EXPECT_TRUE(janela.cbxPrimeiroCliente.isEnabled());
+}
+
+TEST_F(TelaPrincipalTest, VerificarShowsTheCheckWithoutWritingAndItCanBeSaved) {
+    origem = std::make_unique<TTempDatabase>();
+    destino = std::make_unique<TTempDatabase>();
+    {
+        TConnection o(origem->Path());
+        ExecStatements(o.db, {u"INSERT INTO CLIENTE (CODCLIENTE, NOME) VALUES ('1', 'Ana')",
+                              u"INSERT INTO CLIENTE (CODCLIENTE, NOME) VALUES ('2', 'Bia')"});
+        TConnection d(destino->Path());
+        ExecStatements(d.db, {u"INSERT INTO CLIENTE (CODCLIENTE, NOME) VALUES ('00005001', 'M')"});
+    }
+    std::vector<QString> mostrados;
+    janela.mostraVerificacao = [&](QWidget* dono, const QString& texto) {
+        EXPECT_EQ(dono, &janela);
+        mostrados.push_back(texto);
+    };
+
+    // Both databases must be open.
+    AbreDestino(destino->Path());
+    janela.btnVerificar.click();
+    EXPECT_EQ(plataforma.messages,
+              (std::vector<TRecordedMessage>{
+                  {TMessageKind::Warning,
+                   T("Não foi possível se conectar ao Banco de Dados da filial (origem)! A "
+                     "verificação precisa dos dois bancos de dados abertos.")}}));
+    EXPECT_TRUE(mostrados.empty());
+
+    plataforma.messages.clear();
+    AbreOrigem(origem->Path());
+    janela.chkCLientes.setChecked(true);
+    const std::vector<Text> antes = [&] {
+        TConnection d(destino->Path());
+        return RetailChecksums(d.db);
+    }();
+    janela.btnVerificar.click();
+    ASSERT_EQ(mostrados.size(), 1u);
+    EXPECT_TRUE(mostrados[0].contains(QStringLiteral(
+        "CLIENTE.CODCLIENTE: chaves novas que já existem no destino: 1 (2 → 00005001)")))
+        << mostrados[0].toStdString();
+    EXPECT_TRUE(mostrados[0].contains(QStringLiteral("Resultado: a conversão falharia.")));
+
+    // A second branch: livre counts after the destination's greatest numeric code.
+    janela.cbxPrimeiroCliente.setCurrentText(QStringLiteral("livre"));
+    janela.btnVerificar.click();
+    ASSERT_EQ(mostrados.size(), 2u);
+    EXPECT_TRUE(mostrados[1].contains(QStringLiteral("(clientes a partir do código 00005002)")));
+    EXPECT_TRUE(
+        mostrados[1].contains(QStringLiteral("Resultado: nenhum problema impediria a conversão.")));
+    {
+        TConnection d(destino->Path());
+        EXPECT_EQ(RetailChecksums(d.db), antes);
+        EXPECT_TRUE(InactiveTriggers(d.db).empty());
+    }
+    EXPECT_TRUE(janela.ibtTransacaoResulth.InTransaction());  // the window's own is untouched
+
+    // A first client code that is neither a number nor livre: a warning and no check.
+    janela.cbxPrimeiroCliente.setCurrentText(QStringLiteral("cinco mil"));
+    janela.btnVerificar.click();
+    EXPECT_EQ(mostrados.size(), 2u);
+    EXPECT_EQ(
+        plataforma.messages,
+        (std::vector<TRecordedMessage>{
+            {TMessageKind::Warning,
+             T("O primeiro cliente deve ser um número de 1 a 99999999 ou a palavra livre!")}}));
+
+    // The dialog: read-only text that scrolls, saved as a text file.
+    const std::filesystem::path arquivo = origem->Folder() / "verificacao.txt";
+    TDialogoVerificacao dialogo(&janela, mostrados[1],
+                                [&](QWidget*, const QString&, const QString& filtro,
+                                    const QString&) -> std::optional<QString> {
+                                    EXPECT_EQ(filtro, QStringLiteral("Texto (*.txt)"));
+                                    return QString::fromStdString(arquivo.string());
+                                });
+    EXPECT_TRUE(dialogo.txtResultado.isReadOnly());
+    EXPECT_EQ(dialogo.txtResultado.toPlainText(), mostrados[1]);
+    EXPECT_NE(dialogo.txtResultado.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    dialogo.btnSalvar.click();
+    const std::string salvo = LeArquivo(arquivo);
+    EXPECT_TRUE(salvo.starts_with("\xEF\xBB\xBFVerificação da conversão (nada foi gravado)\r\n"))
+        << salvo;
+    EXPECT_NE(salvo.find("(clientes a partir do código 00005002)\r\n"), std::string::npos);
+}
+
+TEST_F(TelaPrincipalTest, AfterASuccessfulRunTheRecordCanBeSaved) {
+    origem = std::make_unique<TTempDatabase>();
+    destino = std::make_unique<TTempDatabase>();
+    {
+        TConnection o(origem->Path());
+        ExecStatements(o.db, {u"INSERT INTO CLIENTE (CODCLIENTE, NOME) VALUES ('1', 'Ana')",
+                              u"INSERT INTO FORNECE (CODFORNEC, NOME) VALUES ('000123', 'F')"});
+    }
+    AbreOrigem(origem->Path());
+    AbreDestino(destino->Path());
+    janela.chkCLientes.setChecked(true);
+    janela.chkFornecedores.setChecked(true);
+    const std::filesystem::path arquivo = destino->Folder() / "relatorio.csv";
+    int escolhas = 0;
+    janela.escolheArquivoSalvar = [&](QWidget*, const QString&, const QString& filtro,
+                                      const QString& nome) -> std::optional<QString> {
+        ++escolhas;
+        EXPECT_EQ(filtro, QStringLiteral("CSV (*.csv)"));
+        EXPECT_EQ(nome, QStringLiteral("relatorio.csv"));
+        return QString::fromStdString(arquivo.string());
+    };
+    const Text pergunta =
+        T("Deseja salvar o relatório da conversão (os códigos da filial e os da matriz de cada "
+          "cliente, fornecedor e produto gravado)?");
+
+    // Declined: nothing is saved.
+    janela.btnConverter.click();
+    EXPECT_EQ(plataforma.messages,
+              (std::vector<TRecordedMessage>{{TMessageKind::Information, kSucesso}}));
+    EXPECT_EQ(plataforma.perguntas, std::vector<Text>{pergunta});
+    EXPECT_EQ(escolhas, 0);
+    EXPECT_FALSE(std::filesystem::exists(arquivo));
+
+    // Accepted, on a second run with livre: the file holds the keys written.
+    plataforma.resposta = true;
+    plataforma.perguntas.clear();
+    plataforma.messages.clear();
+    janela.chkFornecedores.setChecked(false);
+    janela.cbxPrimeiroCliente.setCurrentText(QStringLiteral("livre"));
+    janela.btnConverter.click();
+    EXPECT_EQ(plataforma.messages,
+              (std::vector<TRecordedMessage>{{TMessageKind::Information, kSucesso}}));
+    EXPECT_EQ(plataforma.perguntas, std::vector<Text>{pergunta});
+    EXPECT_EQ(escolhas, 1);
+    EXPECT_EQ(LeArquivo(arquivo),
+              "\xEF\xBB\xBFtabela;codigo_filial;codigo_matriz\r\nCLIENTE;1;00005001\r\n");
+
+    // A failed run offers nothing.
+    plataforma.perguntas.clear();
+    janela.cbxPrimeiroCliente.setCurrentText(QStringLiteral("5000"));
+    janela.btnConverter.click();
+    EXPECT_TRUE(plataforma.perguntas.empty());
+    EXPECT_EQ(escolhas, 1);
 }
 
 #ifndef _WIN32

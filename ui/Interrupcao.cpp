@@ -13,7 +13,7 @@ struct TEstado {
     std::condition_variable fim;  // a run has ended
     TParte parte = TParte::Nenhuma;
     std::vector<TCancelavel> cancelaveis;
-    std::optional<TPedidoInterrupcao> pedido;    // the first request that reached a run
+    std::optional<TPedidoInterrupcao> pedido;      // the first request that reached a run
     std::optional<TPedidoInterrupcao> daExecucao;  // the first that reached this run
     bool interrompida = false;  // it came before the final commit: the run is stopped
 };
@@ -25,6 +25,15 @@ TEstado& Estado() {
 
 [[noreturn]] void Interrompe(const TPedidoInterrupcao& pedido) {
     throw EInterrupcao(MotivoInterrupcao(pedido));
+}
+
+// Moves the run to `parte`; an interruption asked before ends the run there.
+void EntraEm(TParte parte) {
+    TEstado& e = Estado();
+    std::lock_guard lock(e.mutex);
+    e.parte = parte;
+    if (e.interrompida)
+        Interrompe(*e.daExecucao);
 }
 
 }  // namespace
@@ -96,19 +105,11 @@ TExecucaoInterrompivel::~TExecucaoInterrompivel() {
 }
 
 void TExecucaoInterrompivel::Interrompivel() {
-    TEstado& e = Estado();
-    std::lock_guard lock(e.mutex);
-    e.parte = TParte::Interrompivel;
-    if (e.interrompida)
-        Interrompe(*e.daExecucao);
+    EntraEm(TParte::Interrompivel);
 }
 
 void TExecucaoInterrompivel::Confirmando() {
-    TEstado& e = Estado();
-    std::lock_guard lock(e.mutex);
-    e.parte = TParte::Confirmando;
-    if (e.interrompida)
-        Interrompe(*e.daExecucao);
+    EntraEm(TParte::Confirmando);
 }
 
 void TExecucaoInterrompivel::Limpando() {
