@@ -147,6 +147,13 @@ void TProdutosController::PAtualizaDadosMovimentações(TIBDatabase& DbOrigem, T
         pCodProd.SetAsString(CodigoDestino(codigo));
 
         for (auto& campo : campos) {
+            if (campo.origem == TOrigemValor::Proprio) {
+                if (const auto bytes = campo.field.StoredText()) {
+                    for (TParam* p : campo.params)
+                        p->SetStoredText(*bytes);
+                    continue;
+                }
+            }
             TValue value = campo.origem == TOrigemValor::CodigoRecodificado
                                ? TValue::FromText(RecodificaProduto(campo.field.AsString()))
                            : campo.origem == TOrigemValor::Zero ? TValue::Integer(0)
