@@ -10,14 +10,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <sstream>
+#include <stdexcept>
 
 #include "ChildProcess.h"
 #include "DataGenerator.h"
+#include "IBQuery.h"
 #include "RetailSchema.h"
 #include "TempDatabase.h"
 
@@ -150,48 +154,68 @@ struct TFolder {
     fs::path path;
 };
 
+// A generated pair and one full run of it, shared by the tests: the destination before and
+// after, and when each step began, the last one ended and the success message came.
+struct TPair {
+    TFolder folder;
+    fs::path origin, original, destination;
+    std::vector<Text> before, complete;
+    std::vector<TClock::duration> stepStart;
+    TClock::duration lastStepEnd{}, success{};
+};
+
+const TPair& Pair() {
+    static const std::unique_ptr<TPair> pair = [] {
+        auto p = std::make_unique<TPair>();
+        TGeneratorOptions options;
+        options.folder = p->folder.path;
+        options.clients = Clients();
+        GenerateBranchAndHeadOffice(options);
+        p->origin = p->folder.path / kBranchFileName;
+        p->original = p->folder.path / kHeadOfficeFileName;
+        p->destination = p->folder.path / "DESTINO.FB";
+        p->before = Snapshot(p->original);
+
+        fs::copy_file(p->original, p->destination);
+        const auto start = TClock::now();
+        TChildProcess tool(RunArgs(p->origin, p->destination));
+        for (const std::string& prefix : kStepPrefixes) {
+            if (!tool.WaitForOutput(prefix, 600s))
+                throw std::runtime_error("the full run did not reach " + prefix + ": " +
+                                         tool.Err());
+            p->stepStart.push_back(TClock::now() - start);
+        }
+        WaitForProgress(tool, kStepPrefixes.back(), 100);
+        p->lastStepEnd = TClock::now() - start;
+        tool.WaitForOutput("Conversão concluída com sucesso!", 600s);
+        p->success = TClock::now() - start;
+        if (tool.Wait() != 0)
+            throw std::runtime_error("the full run failed: " + tool.Err());
+        p->complete = Snapshot(p->destination);
+        if (p->complete == p->before || !Inactive(p->destination).empty())
+            throw std::runtime_error("the full run wrote nothing or left triggers off");
+        std::cout << "N = " << options.clients << ": full run " << Seconds(p->success)
+                  << " s; steps begin at";
+        for (const auto& t : p->stepStart)
+            std::cout << " " << Seconds(t);
+        std::cout << " s; the last ends at " << Seconds(p->lastStepEnd) << " s\n";
+        return p;
+    }();
+    return *pair;
+}
+
 }  // namespace
 
 TEST(Crash, AKilledRunLeavesAllOrNoneOfItsRows) {
     const std::string gfix = FindOnPath("gfix");
     ASSERT_FALSE(gfix.empty()) << "gfix (firebird3.0-utils) is needed for the validation";
-
-    TFolder folder;
-    TGeneratorOptions options;
-    options.folder = folder.path;
-    options.clients = Clients();
-    GenerateBranchAndHeadOffice(options);
-    const fs::path origin = folder.path / kBranchFileName;
-    const fs::path original = folder.path / kHeadOfficeFileName;
-    const fs::path destination = folder.path / "DESTINO.FB";
-    const std::vector<Text> before = Snapshot(original);
-
-    // A full run, timing where each step begins, where the last one ends (its progress line
-    // at 100%) and when the success message comes.
-    fs::copy_file(original, destination);
-    std::vector<TClock::duration> stepStart;
-    TClock::duration lastStepEnd{}, success{};
-    {
-        const auto start = TClock::now();
-        TChildProcess tool(RunArgs(origin, destination));
-        for (const std::string& prefix : kStepPrefixes) {
-            ASSERT_TRUE(tool.WaitForOutput(prefix, 600s)) << tool.Err();
-            stepStart.push_back(TClock::now() - start);
-        }
-        ASSERT_TRUE(WaitForProgress(tool, kStepPrefixes.back(), 100)) << tool.Err();
-        lastStepEnd = TClock::now() - start;
-        ASSERT_TRUE(tool.WaitForOutput("Conversão concluída com sucesso!", 600s)) << tool.Err();
-        success = TClock::now() - start;
-        ASSERT_EQ(tool.Wait(), 0) << tool.Err();
-    }
-    const std::vector<Text> complete = Snapshot(destination);
-    ASSERT_TRUE(complete != before);
-    ASSERT_EQ(Inactive(destination), std::vector<Text>{});
-    std::cout << "N = " << options.clients << ": full run " << Seconds(success)
-              << " s; steps begin at";
-    for (const auto& t : stepStart)
-        std::cout << " " << Seconds(t);
-    std::cout << " s; the last ends at " << Seconds(lastStepEnd) << " s\n";
+    const TPair& pair = Pair();
+    const fs::path& origin = pair.origin;
+    const fs::path& original = pair.original;
+    const fs::path& destination = pair.destination;
+    const std::vector<Text>& before = pair.before;
+    const std::vector<Text>& complete = pair.complete;
+    const TClock::duration success = pair.success, lastStepEnd = pair.lastStepEnd;
 
     // The moments: four soon after the start (opening both files, then the trigger switch,
     // committed some tens of milliseconds in), each step half done, the last step ended
@@ -269,3 +293,123 @@ TEST(Crash, AKilledRunLeavesAllOrNoneOfItsRows) {
     for (const auto& [outcome, count] : outcomes)
         std::cout << "  " << outcome << ": " << count << "\n";
 }
+
+#ifndef _WIN32
+namespace {
+
+// One row written through the destination's triggers in a transaction that is rolled back:
+// whether they fired (TRIGGER_LOG received the row's key).
+bool TriggersFire(const fs::path& file) {
+    TConnection c(PathText(file));
+    TIBQuery q;
+    q.SetDatabase(&c.db);
+    q.SQL().SetText(u"INSERT INTO PRODUTO (CODPROD, DESCRICAO) VALUES ('ZZSINAL', 'TESTE')");
+    q.ExecSQL();
+    const std::vector<Text> log = TriggerLog(c.db);
+    c.tr.Rollback();
+    return std::find_if(log.begin(), log.end(),
+                        [](const Text& line) { return line.ends_with(u":ZZSINAL"); }) != log.end();
+}
+
+}  // namespace
+
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT at moments of the run, once and twice in a row: a failed
+// run (status 128 + the signal, its failure message), the destination as it was with its nine
+// triggers active and firing, or, after the final commit, the run complete; a clean validation;
+// and the next run converting.
+TEST(Crash, AnInterruptedRunRollsBackAndSwitchesTheTriggersOn) {
+    const std::string gfix = FindOnPath("gfix");
+    ASSERT_FALSE(gfix.empty()) << "gfix (firebird3.0-utils) is needed for the validation";
+    const TPair& pair = Pair();
+
+    struct TSignal {
+        int number;
+        std::string name;
+    };
+    const TSignal signals[] = {
+        {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGQUIT, "SIGQUIT"}};
+    struct TMoment {
+        std::string name;
+        std::chrono::milliseconds fromStart{0};
+        int step = -1;
+        int percent = 0;
+        std::chrono::milliseconds then{0};
+        bool twice = false;  // a second signal while the run is being undone
+    };
+    const std::chrono::milliseconds commit = Ms(pair.success - pair.lastStepEnd) / 2;
+    const TMoment moments[] = {
+        {"troca das triggers", 50ms},          {"Clientes 50%", 0ms, 0, 50},
+        {"Produtos 50%", 0ms, 2, 50},          {"Classificação Fiscal 50%", 0ms, 4, 50},
+        {"commit final", 0ms, 5, 100, commit}, {"Produtos 50%, duas vezes", 0ms, 2, 50, 0ms, true},
+    };
+
+    std::map<std::string, int> outcomes;
+    for (const TSignal& signal : signals) {
+        for (const TMoment& moment : moments) {
+            SCOPED_TRACE(signal.name + " at " + moment.name);
+            fs::remove(pair.destination);
+            fs::copy_file(pair.original, pair.destination);
+            int status;
+            std::string out, err;
+            TClock::duration at{};
+            {
+                const auto start = TClock::now();
+                TChildProcess tool(RunArgs(pair.origin, pair.destination));
+                tool.ReadFor(moment.fromStart);
+                if (moment.step >= 0)
+                    WaitForProgress(tool, kStepPrefixes[moment.step], moment.percent);
+                tool.ReadFor(moment.then);
+                tool.SendSignal(signal.number);
+                at = TClock::now() - start;
+                if (moment.twice) {
+                    tool.ReadFor(20ms);
+                    tool.SendSignal(signal.number);
+                }
+                status = tool.Wait();
+                out = tool.Out();
+                err = tool.Err();
+            }
+
+            const TValidation validation = Validate(gfix, pair.destination);
+            EXPECT_TRUE(validation.ok) << validation.report;
+            EXPECT_EQ(Inactive(pair.destination), std::vector<Text>{});
+            EXPECT_TRUE(TriggersFire(pair.destination));
+            const std::vector<Text> after = Snapshot(pair.destination);
+            std::string outcome;
+            if (status == 0 || status == -signal.number) {
+                // The signal came during the final commit, which is never cut short, or once
+                // the run was over, when it has its usual effect.
+                EXPECT_EQ(out, "Conversão concluída com sucesso!\n");
+                EXPECT_TRUE(after == pair.complete);
+                outcome = status == 0 ? "concluída (sinal na gravação final)"
+                                      : "concluída antes do sinal";
+            } else {
+                EXPECT_EQ(status, 128 + signal.number) << err;
+                EXPECT_EQ(out, "");
+                EXPECT_NE(err.find("Ocorreu um erro durante a conversão! Motivo: A conversão foi "
+                                   "interrompida (sinal " +
+                                   signal.name + ")."),
+                          std::string::npos)
+                    << err;
+                if (moment.twice) {
+                    EXPECT_NE(err.find("aguarde, a conversão está sendo desfeita"),
+                              std::string::npos)
+                        << err;
+                }
+                ASSERT_TRUE(after == pair.before) << "the destination holds part of the run";
+                outcome = "interrompida, nada gravado, triggers ativas";
+
+                TChildProcess again(RunArgs(pair.origin, pair.destination));
+                EXPECT_EQ(again.Wait(), 0) << again.Err();
+                EXPECT_TRUE(Snapshot(pair.destination) == pair.complete);
+                EXPECT_EQ(Inactive(pair.destination), std::vector<Text>{});
+            }
+            ++outcomes[outcome];
+            std::cout << signal.name << " at " << Seconds(at) << " s (" << moment.name
+                      << "): status " << status << ", " << outcome << "\n";
+        }
+    }
+    for (const auto& [outcome, count] : outcomes)
+        std::cout << "  " << outcome << ": " << count << "\n";
+}
+#endif

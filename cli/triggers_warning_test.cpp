@@ -14,9 +14,10 @@ const std::string kWarning =
 
 class TriggersWarning : public ::testing::TestWithParam<int> {
   protected:
-    int Run(const std::vector<std::string>& steps) {
-        std::vector<std::string> args = {UNIFICADOR_EXE, "--origem", ToUtf8(origem.Path()),
-                                         "--destino", ToUtf8(destino.Path())};
+    int Run(const std::vector<std::string>& steps, bool withOrigin = true) {
+        std::vector<std::string> args = {UNIFICADOR_EXE, "--destino", ToUtf8(destino.Path())};
+        if (withOrigin)
+            args.insert(args.end(), {"--origem", ToUtf8(origem.Path())});
         args.insert(args.end(), steps.begin(), steps.end());
         TChildProcess tool(args);
         const int status = tool.Wait();
@@ -55,6 +56,28 @@ TEST_P(TriggersWarning, OpeningWarnsAndTheNextSuccessfulRunSwitchesThemOn) {
     // Opened again, the destination gives no warning.
     EXPECT_EQ(Run({}), 0) << err;
     EXPECT_EQ(err, "");
+}
+
+// `--ativar-triggers` switches them on without a run; a trigger it cannot switch on is a failure.
+TEST_P(TriggersWarning, AtivarTriggersSwitchesThemOnWithoutARun) {
+    {
+        TConnection d(destino.Path());
+        ExecStatements(
+            d.db, {u"ALTER TRIGGER COMPCLIE_AU0 INACTIVE", u"ALTER TRIGGER MVGERAL_AI0 INACTIVE"});
+    }
+    EXPECT_EQ(Run({"--ativar-triggers"}, false), 0) << err;
+    EXPECT_EQ(out, "As Triggers do banco de dados de destino foram ativadas.\n");
+    {
+        TConnection d(destino.Path());
+        EXPECT_EQ(InactiveTriggers(d.db), std::vector<Text>{});
+        ExecStatements(d.db, {u"ALTER TRIGGER COMPCLIE_AU0 INACTIVE", u"DROP TRIGGER MVGERAL_AI0"});
+    }
+    EXPECT_EQ(Run({"--ativar-triggers"}, false), 1) << err;
+    EXPECT_EQ(out, "");
+    EXPECT_NE(err.find("Erro ao ativar as Triggers: "), std::string::npos) << err;
+    EXPECT_NE(err.find("MVGERAL_AI0"), std::string::npos) << err;
+    TConnection d(destino.Path());
+    EXPECT_EQ(InactiveTriggers(d.db), std::vector<Text>{u"COMPCLIE_AU0"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, TriggersWarning, ::testing::Values(1, 3),

@@ -7,6 +7,7 @@
 // but are not part of the message, and the kind of the error is read from all of them.
 
 #include <cstdint>
+#include <vector>
 
 #include "Error.h"
 
@@ -23,20 +24,30 @@ enum class TDatabaseErrorKind {
     LockConflict,
     // The operation was cancelled (TIBDatabase::CancelOperation).
     Cancelled,
+    // A primary or unique key that another record has: Arguments() are the constraint, the
+    // table and the key's text as the engine shows it. The other record may be committed or
+    // still held by another transaction: the engine gives this error in both cases.
+    DuplicateKey,
 };
 
 class EIBError : public EDatabaseError {
   public:
     EIBError(Text message, int64_t errorCode, int32_t sqlCode,
-             TDatabaseErrorKind kind = TDatabaseErrorKind::Other)
-        : EDatabaseError(std::move(message)), errorCode_(errorCode), sqlCode_(sqlCode),
-          kind_(kind) {}
+             TDatabaseErrorKind kind = TDatabaseErrorKind::Other, std::vector<Text> arguments = {})
+        : EDatabaseError(std::move(message)),
+          errorCode_(errorCode),
+          sqlCode_(sqlCode),
+          kind_(kind),
+          arguments_(std::move(arguments)) {}
     int64_t ErrorCode() const { return errorCode_; }  // the first code of the status vector
     int32_t SQLCode() const { return sqlCode_; }
     TDatabaseErrorKind Kind() const { return kind_; }
+    // The text arguments of the status vector, in order (names, values the engine quotes).
+    const std::vector<Text>& Arguments() const { return arguments_; }
 
   private:
     int64_t errorCode_;
     int32_t sqlCode_;
     TDatabaseErrorKind kind_;
+    std::vector<Text> arguments_;
 };

@@ -5,6 +5,7 @@
 #include "Interrupcao.h"
 #include "Passos.h"
 #include "Platform.h"
+#include "RegistroPreso.h"
 #include "classConversao.h"
 
 namespace {
@@ -28,16 +29,19 @@ std::vector<TCancelavel> Cancelaveis(TIBDatabase& BDOrigem, TIBDatabase& BDDesti
     return cancelaveis;
 }
 
-// The reason a failed run gives: an interruption says so, whatever call it cancelled; a record
-// held by another connection is named before the database's own text.
-Text MotivoDaFalha(const std::exception& e, const TExecucaoInterrompivel& execucao) {
+// The reason a failed run gives, once its transaction is rolled back: an interruption says so,
+// whatever call it cancelled; a record held by another connection is named before the
+// database's own text.
+Text MotivoDaFalha(const std::exception& e, const TExecucaoInterrompivel& execucao,
+                   TIBDatabase& BDDestino) {
     if (const std::optional<TPedidoInterrupcao> pedido = execucao.Interrupcao())
         return MotivoInterrupcao(*pedido);
     const auto* erro = dynamic_cast<const EIBError*>(&e);
-    if (erro && erro->Kind() == TDatabaseErrorKind::LockConflict)
+    if (erro && (erro->Kind() == TDatabaseErrorKind::LockConflict ||
+                 RegistroPresoPorOutraConexao(BDDestino, *erro)))
         return T("Outra conexão está usando um registro do banco de dados de destino e não o "
                  "liberou a tempo; feche os outros programas que usam a matriz e converta "
-                 "novamente.\r") +
+                 "novamente.\r\n") +
                erro->Message();
     return ErrorMessage(e);
 }
@@ -91,12 +95,12 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams,
         Barra.SetProgress(0);
     } catch (const std::exception& e) {
         execucao.Limpando();
-        const Text reason = MotivoDaFalha(e, execucao);
         try {
             FConversao.PCancelaTransacao(Transacao);
         } catch (const std::exception&) {
             // A lost connection: the server discards the transaction by itself.
         }
+        const Text reason = MotivoDaFalha(e, execucao, BDDestino);
         // The triggers go back on in a transaction of their own, so that the destination is
         // left as it was before the run. A switch that failed at the end of the run has shown
         // its warning already: trying it once more says nothing new when it fails again.

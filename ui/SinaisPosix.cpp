@@ -34,9 +34,10 @@ Text Nome(int sinal) {
     }
 }
 
-// One write, so that the line is not mixed with the program's own output.
+// One write, so that the line is not mixed with the program's own output; on a line of its
+// own, since a progress line may be open on the same stream.
 void EscreveLinha(const Text& texto) {
-    const std::string linha = ToUtf8(texto) + "\n";
+    const std::string linha = "\n" + ToUtf8(texto) + "\n";
     [[maybe_unused]] const ssize_t escrito = write(STDERR_FILENO, linha.data(), linha.size());
 }
 

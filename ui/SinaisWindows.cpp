@@ -28,10 +28,12 @@ TSinal Sinal(DWORD evento) {
     }
 }
 
+// On a line of its own, since a progress line may be open on the same stream.
 void EscreveLinha(const Text& texto) {
     const std::wstring linha(texto.begin(), texto.end());
     const HANDLE erro = GetStdHandle(STD_ERROR_HANDLE);
     DWORD escritos = 0;
+    WriteFile(erro, "\r\n", 2, &escritos, nullptr);
     if (!WriteConsoleW(erro, linha.data(), DWORD(linha.size()), &escritos, nullptr)) {
         const std::string utf8 = ToUtf8(texto);
         WriteFile(erro, utf8.data(), DWORD(utf8.size()), &escritos, nullptr);

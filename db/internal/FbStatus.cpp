@@ -5,29 +5,48 @@
 
 namespace {
 
+struct TParts {
+    TDatabaseErrorKind kind = TDatabaseErrorKind::Other;
+    std::vector<Text> arguments;
+};
+
 // The kind of the error, from every error code of the vector (a lock time-out, for one, comes
-// after the code of the statement's own failure).
-TDatabaseErrorKind KindOf(const ISC_STATUS* v) {
+// after the code of the statement's own failure; a lock or a cancellation outweighs a duplicate
+// key), and the vector's text arguments.
+TParts PartsOf(const ISC_STATUS* v) {
+    TParts parts;
     for (const ISC_STATUS* p = v; p[0] != isc_arg_end;) {
         const ISC_STATUS arg = p[0];
         const ISC_STATUS value = p[1];
         if (arg == isc_arg_gds) {
             switch (value) {
-            case isc_lock_conflict:
-            case isc_lock_timeout:
-            case isc_deadlock:
-            case isc_update_conflict:
-                return TDatabaseErrorKind::LockConflict;
-            case isc_cancelled:
-                return TDatabaseErrorKind::Cancelled;
-            default:
-                break;
+                case isc_lock_conflict:
+                case isc_lock_timeout:
+                case isc_deadlock:
+                case isc_update_conflict:
+                    parts.kind = TDatabaseErrorKind::LockConflict;
+                    break;
+                case isc_cancelled:
+                    parts.kind = TDatabaseErrorKind::Cancelled;
+                    break;
+                case isc_unique_key_violation:
+                case isc_no_dup:
+                    if (parts.kind == TDatabaseErrorKind::Other)
+                        parts.kind = TDatabaseErrorKind::DuplicateKey;
+                    break;
+                default:
+                    break;
             }
+        } else if (arg == isc_arg_string || arg == isc_arg_interpreted) {
+            parts.arguments.push_back(DecodeCp1252(reinterpret_cast<const char*>(value)));
+        } else if (arg == isc_arg_cstring) {
+            parts.arguments.push_back(
+                DecodeCp1252(std::string_view(reinterpret_cast<const char*>(p[2]), size_t(value))));
         }
         // isc_arg_cstring has a length and a pointer; every other argument one value.
         p += arg == isc_arg_cstring ? 3 : 2;
     }
-    return TDatabaseErrorKind::Other;
+    return parts;
 }
 
 }  // namespace
@@ -46,5 +65,7 @@ void ThrowStatus(const TStatus& status) {
     if (!message.empty() && message.back() == u'.')
         message.pop_back();
     ISC_LONG sqlCode = isc_sqlcode(status.v);
-    throw EIBError(std::move(message), status.v[1], sqlCode, KindOf(status.v));
+    TParts parts = PartsOf(status.v);
+    throw EIBError(std::move(message), status.v[1], sqlCode, parts.kind,
+                   std::move(parts.arguments));
 }
