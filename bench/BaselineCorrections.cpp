@@ -12,6 +12,9 @@
 namespace {
 
 constexpr char kProducts[] = "SELECT * FROM PRODUTO ORDER BY CODPROD ";
+constexpr char kClassUpdate[] = "UPDATE PRODUTO SET CODCLASFIS = ? WHERE CODPROD = ?";
+constexpr char kMainSupplierUpdate[] =
+    " UPDATE PRODUTO SET PRODUTO.PRINCIPALFORNEC = ? WHERE PRODUTO.CODPROD = ?";
 
 // The first row's first column as text ("" without a row or for NULL), the cursor closed.
 std::string FirstText(TFbStatement& query) {
@@ -209,7 +212,7 @@ void BaselineFiscalClassCorrection(TBaselineRun& run) {
                            "ON PRODUTO.CODCLASFIS = CLASFISC.CODCLASFIS "
                            "WHERE PRODUTO.CODPROD = ?");
     TClassLookup classes(run.destination);
-    TFbStatement update(run.destination, "UPDATE PRODUTO SET CODCLASFIS = ? WHERE CODPROD = ?");
+    TFbStatement update(run.destination, kClassUpdate);
     const TFbColumn& code = products.Layout().At("CODPROD");
     const TFbColumn& classCode = products.Layout().At("CODCLASFIS");
 
@@ -236,9 +239,7 @@ void BaselineMainSupplierCorrection(TBaselineRun& run) {
     TFbStatement destinationSupplier(
         run.destination,
         "SELECT FORNECE.CODFORNEC FROM FORNECE WHERE FORNECE.NOME = ? AND FORNECE.CGCCPF = ?");
-    TFbStatement update(run.destination,
-                        " UPDATE PRODUTO SET PRODUTO.PRINCIPALFORNEC = ? "
-                        "WHERE PRODUTO.CODPROD = ?");
+    TFbStatement update(run.destination, kMainSupplierUpdate);
     const TFbColumn& code = products.Layout().At("CODPROD");
     const TFbColumn& mainSupplier = products.Layout().At("PRINCIPALFORNEC");
     const TFbColumn& name = originSupplier.Layout().At("NOME");
@@ -273,7 +274,7 @@ void SetBasedFiscalClassCorrection(TBaselineRun& run) {
     const TRowStore products(run.origin, kProducts);
     std::optional<TFirstTexts> originNcm, destinationCodes;
     TClassLookup classes(run.destination);
-    TFbStatement update(run.destination, "UPDATE PRODUTO SET CODCLASFIS = ? WHERE CODPROD = ?");
+    TFbStatement update(run.destination, kClassUpdate);
     const TFbColumn& code = products.Layout().At("CODPROD");
     const TFbColumn& classCode = products.Layout().At("CODCLASFIS");
 
@@ -310,9 +311,7 @@ void SetBasedFiscalClassCorrection(TBaselineRun& run) {
 void SetBasedMainSupplierCorrection(TBaselineRun& run) {
     const TRowStore products(run.origin, kProducts);
     std::optional<TFirstTexts> origin, destination;
-    TFbStatement update(run.destination,
-                        " UPDATE PRODUTO SET PRODUTO.PRINCIPALFORNEC = ? "
-                        "WHERE PRODUTO.CODPROD = ?");
+    TFbStatement update(run.destination, kMainSupplierUpdate);
     const TFbColumn& code = products.Layout().At("CODPROD");
     const TFbColumn& mainSupplier = products.Layout().At("PRINCIPALFORNEC");
 
