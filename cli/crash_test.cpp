@@ -303,12 +303,12 @@ bool TriggersFire(const fs::path& file) {
     TConnection c(PathText(file));
     TIBQuery q;
     q.SetDatabase(&c.db);
-    q.SQL().SetText(u"INSERT INTO PRODUTO (CODPROD, DESCRICAO) VALUES ('ZZSINAL', 'TESTE')");
+    q.SQL().SetText(u"INSERT INTO PRODUTO (CODPROD, DESCRICAO) VALUES ('ZSINAL', 'TESTE')");
     q.ExecSQL();
     const std::vector<Text> log = TriggerLog(c.db);
     c.tr.Rollback();
     return std::find_if(log.begin(), log.end(),
-                        [](const Text& line) { return line.ends_with(u":ZZSINAL"); }) != log.end();
+                        [](const Text& line) { return line.ends_with(u":ZSINAL"); }) != log.end();
 }
 
 }  // namespace
@@ -338,9 +338,12 @@ TEST(Crash, AnInterruptedRunRollsBackAndSwitchesTheTriggersOn) {
     };
     const std::chrono::milliseconds commit = Ms(pair.success - pair.lastStepEnd) / 2;
     const TMoment moments[] = {
-        {"troca das triggers", 50ms},          {"Clientes 50%", 0ms, 0, 50},
-        {"Produtos 50%", 0ms, 2, 50},          {"Classificação Fiscal 50%", 0ms, 4, 50},
-        {"commit final", 0ms, 5, 100, commit}, {"Produtos 50%, duas vezes", 0ms, 2, 50, 0ms, true},
+        {"troca das triggers", Ms(pair.stepStart[0]) * 9 / 10},
+        {"Clientes 50%", 0ms, 0, 50},
+        {"Produtos 50%", 0ms, 2, 50},
+        {"Classificação Fiscal 50%", 0ms, 4, 50},
+        {"commit final", 0ms, 5, 100, commit},
+        {"Produtos 50%, duas vezes", 0ms, 2, 50, 0ms, true},
     };
 
     std::map<std::string, int> outcomes;
@@ -376,13 +379,17 @@ TEST(Crash, AnInterruptedRunRollsBackAndSwitchesTheTriggersOn) {
             EXPECT_TRUE(TriggersFire(pair.destination));
             const std::vector<Text> after = Snapshot(pair.destination);
             std::string outcome;
-            if (status == 0 || status == -signal.number) {
+            if (after == pair.complete) {
                 // The signal came during the final commit, which is never cut short, or once
                 // the run was over, when it has its usual effect.
+                EXPECT_TRUE(status == 0 || status == -signal.number) << status;
                 EXPECT_EQ(out, "Conversão concluída com sucesso!\n");
-                EXPECT_TRUE(after == pair.complete);
                 outcome = status == 0 ? "concluída (sinal na gravação final)"
                                       : "concluída antes do sinal";
+            } else if (status == -signal.number) {
+                // Before the run (the files being opened) the signal has its usual effect.
+                EXPECT_TRUE(after == pair.before);
+                outcome = "sinal antes da conversão, efeito usual, nada gravado";
             } else {
                 EXPECT_EQ(status, 128 + signal.number) << err;
                 EXPECT_EQ(out, "");

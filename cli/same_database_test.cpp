@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "ChildProcess.h"
+#ifndef _WIN32
 #include "FirebirdServer.h"
+#endif
 #include "RetailSchema.h"
 #include "TempDatabase.h"
 
@@ -87,6 +89,7 @@ TEST_P(SameDatabase, IsRefusedWhateverTheNamesLookLike) {
     }
 }
 
+#ifndef _WIN32  // the test server runs on POSIX systems
 // A bare path opens the file with this program's engine and "localhost/port:" the same file
 // through a server: two processes sharing the file, as a server in SuperClassic mode and an
 // embedded engine of the same configuration do.
@@ -99,6 +102,7 @@ TEST_P(SameDatabase, IsRefusedThroughAServerOnThisMachine) {
     ExpectRefusedAndUntouched(RunTool(AllSteps(local, remote), server.EmbeddedEnvironment()));
     ExpectRefusedAndUntouched(RunTool(AllSteps(remote, local), server.EmbeddedEnvironment()));
 }
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Dialects, SameDatabase, ::testing::Values(1, 3),
                          [](const auto& info) { return "Dialect" + std::to_string(info.param); });
@@ -128,6 +132,7 @@ TEST(AccentedPaths, OpenOnBothSidesEmbeddedAndThroughAServer) {
         EXPECT_EQ(CountRows(d.db, u"CLIENTE"), 1);
     }
 
+#ifndef _WIN32
     TFirebirdServer server(kFixedPassword);
     if (!server.Available())
         GTEST_SKIP() << server.Problem();
@@ -139,6 +144,7 @@ TEST(AccentedPaths, OpenOnBothSidesEmbeddedAndThroughAServer) {
     EXPECT_EQ(r.status, 0) << r.err;
     TConnection d(FromUtf8(remote));
     EXPECT_EQ(CountRows(d.db, u"CLIENTE"), 1);
+#endif
 }
 
 }  // namespace
