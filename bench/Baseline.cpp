@@ -10,7 +10,8 @@ void BaselineSwitchTriggers(TFbTransaction& destination, bool active) {
                                      (active ? " ACTIVE" : " INACTIVE"));
 }
 
-TStepTimes RunBaseline(const std::string& originPath, const std::string& destinationPath) {
+TStepTimes RunBaseline(const std::string& originPath, const std::string& destinationPath,
+                       TBaselineKind kind) {
     const std::string user = ToUtf8(kFixedUser), password = ToUtf8(kFixedPassword);
     TFbAttachment origin(originPath, user, password);
     TFbAttachment destination(destinationPath, user, password);
@@ -28,8 +29,10 @@ TStepTimes RunBaseline(const std::string& originPath, const std::string& destina
         BaselineSuppliers,
         BaselineProducts,
         BaselineStockCorrection,
-        BaselineFiscalClassCorrection,
-        BaselineMainSupplierCorrection,
+        kind == TBaselineKind::SetBased ? SetBasedFiscalClassCorrection
+                                        : BaselineFiscalClassCorrection,
+        kind == TBaselineKind::SetBased ? SetBasedMainSupplierCorrection
+                                        : BaselineMainSupplierCorrection,
     };
     size_t segment = 0;
     for (auto step : steps) {

@@ -1,5 +1,7 @@
 // The baseline's three corrections: stock, fiscal classification and main supplier.
 #include <charconv>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "BaselineSteps.h"
@@ -10,6 +12,9 @@
 namespace {
 
 constexpr char kProducts[] = "SELECT * FROM PRODUTO ORDER BY CODPROD ";
+constexpr char kClassUpdate[] = "UPDATE PRODUTO SET CODCLASFIS = ? WHERE CODPROD = ?";
+constexpr char kMainSupplierUpdate[] =
+    " UPDATE PRODUTO SET PRODUTO.PRINCIPALFORNEC = ? WHERE PRODUTO.CODPROD = ?";
 
 // The first row's first column as text ("" without a row or for NULL), the cursor closed.
 std::string FirstText(TFbStatement& query) {
@@ -20,6 +25,71 @@ std::string FirstText(TFbStatement& query) {
     query.CloseCursor();
     return value;
 }
+
+// The bytes of a text without its trailing blanks: the database compares texts so.
+std::string_view Unpadded(std::string_view bytes) {
+    while (!bytes.empty() && bytes.back() == ' ')
+        bytes.remove_suffix(1);
+    return bytes;
+}
+
+// A select read whole once: for each key (its text columns `keys`, compared as the database
+// does, NULL never matching) the texts of the columns `values` of the first row met.
+class TFirstTexts {
+  public:
+    TFirstTexts(TFbTransaction& transaction, const std::string& select,
+                std::initializer_list<std::string_view> keys,
+                std::initializer_list<std::string_view> values) {
+        TFbStatement query(transaction, select);
+        std::vector<const TFbColumn*> keyColumns, valueColumns;
+        for (std::string_view k : keys)
+            keyColumns.push_back(&query.Layout().At(k));
+        for (std::string_view v : values)
+            valueColumns.push_back(&query.Layout().At(v));
+        query.Execute();
+        std::string key;
+        while (query.Fetch()) {
+            key.clear();
+            bool null = false;
+            for (const TFbColumn* column : keyColumns) {
+                null = null || IsNull(*column, query.Row());
+                AppendKey(key, TextOf(*column, query.Row()));
+            }
+            if (null)
+                continue;
+            auto [it, added] = first_.try_emplace(key);
+            if (added)
+                for (const TFbColumn* column : valueColumns)
+                    it->second.emplace_back(TextOf(*column, query.Row()));
+        }
+        query.CloseCursor();
+    }
+
+    const std::vector<std::string>* Find(std::initializer_list<std::string_view> parts) const {
+        std::string key;
+        for (std::string_view part : parts)
+            AppendKey(key, part);
+        const auto it = first_.find(key);
+        return it == first_.end() ? nullptr : &it->second;
+    }
+
+    void Add(std::string_view part, std::string value) {
+        std::string key;
+        AppendKey(key, part);
+        first_.try_emplace(key, std::vector<std::string>{std::move(value)});
+    }
+
+  private:
+    // Each part unpadded, after its length in two bytes.
+    static void AppendKey(std::string& key, std::string_view part) {
+        part = Unpadded(part);
+        key += char(part.size() & 0xff);
+        key += char(part.size() >> 8);
+        key += part;
+    }
+
+    std::unordered_map<std::string, std::vector<std::string>> first_;
+};
 
 }  // namespace
 
@@ -142,7 +212,7 @@ void BaselineFiscalClassCorrection(TBaselineRun& run) {
                            "ON PRODUTO.CODCLASFIS = CLASFISC.CODCLASFIS "
                            "WHERE PRODUTO.CODPROD = ?");
     TClassLookup classes(run.destination);
-    TFbStatement update(run.destination, "UPDATE PRODUTO SET CODCLASFIS = ? WHERE CODPROD = ?");
+    TFbStatement update(run.destination, kClassUpdate);
     const TFbColumn& code = products.Layout().At("CODPROD");
     const TFbColumn& classCode = products.Layout().At("CODCLASFIS");
 
@@ -169,9 +239,7 @@ void BaselineMainSupplierCorrection(TBaselineRun& run) {
     TFbStatement destinationSupplier(
         run.destination,
         "SELECT FORNECE.CODFORNEC FROM FORNECE WHERE FORNECE.NOME = ? AND FORNECE.CGCCPF = ?");
-    TFbStatement update(run.destination,
-                        " UPDATE PRODUTO SET PRODUTO.PRINCIPALFORNEC = ? "
-                        "WHERE PRODUTO.CODPROD = ?");
+    TFbStatement update(run.destination, kMainSupplierUpdate);
     const TFbColumn& code = products.Layout().At("CODPROD");
     const TFbColumn& mainSupplier = products.Layout().At("PRINCIPALFORNEC");
     const TFbColumn& name = originSupplier.Layout().At("NOME");
@@ -194,6 +262,76 @@ void BaselineMainSupplierCorrection(TBaselineRun& run) {
             }
             originSupplier.CloseCursor();
             update.SetText(0, FirstText(destinationSupplier));
+        }
+        update.SetText(1, RecodificaProduto(KeyText(code, row)));
+        update.Execute();
+    }
+}
+
+// ---- The set-based corrections: each look-up read once, the updates per product ----
+
+void SetBasedFiscalClassCorrection(TBaselineRun& run) {
+    const TRowStore products(run.origin, kProducts);
+    std::optional<TFirstTexts> originNcm, destinationCodes;
+    TClassLookup classes(run.destination);
+    TFbStatement update(run.destination, kClassUpdate);
+    const TFbColumn& code = products.Layout().At("CODPROD");
+    const TFbColumn& classCode = products.Layout().At("CODCLASFIS");
+
+    for (size_t i = 0; i < products.Count(); ++i) {
+        const char* row = products.Row(i);
+        update.SetText(1, RecodificaProduto(KeyText(code, row)));
+        std::string value;
+        const std::string_view productClass = TextOf(classCode, row);
+        if (!Trimmed(productClass).empty()) {
+            if (!originNcm)
+                originNcm.emplace(run.origin, "SELECT CODCLASFIS, CODIGONCM FROM CLASFISC",
+                                  std::initializer_list<std::string_view>{"CODCLASFIS"},
+                                  std::initializer_list<std::string_view>{"CODIGONCM"});
+            const auto* ncm = originNcm->Find({productClass});
+            if (ncm && !Trimmed((*ncm)[0]).empty()) {
+                if (!destinationCodes)
+                    destinationCodes.emplace(run.destination,
+                                             "SELECT CODIGONCM, CODCLASFIS FROM CLASFISC",
+                                             std::initializer_list<std::string_view>{"CODIGONCM"},
+                                             std::initializer_list<std::string_view>{"CODCLASFIS"});
+                if (const auto* found = destinationCodes->Find({(*ncm)[0]})) {
+                    value = (*found)[0];
+                } else {
+                    value = classes.Code((*ncm)[0]);
+                    destinationCodes->Add(Trimmed((*ncm)[0]).substr(0, 8), value);
+                }
+            }
+        }
+        update.SetText(0, value);
+        update.Execute();
+    }
+}
+
+void SetBasedMainSupplierCorrection(TBaselineRun& run) {
+    const TRowStore products(run.origin, kProducts);
+    std::optional<TFirstTexts> origin, destination;
+    TFbStatement update(run.destination, kMainSupplierUpdate);
+    const TFbColumn& code = products.Layout().At("CODPROD");
+    const TFbColumn& mainSupplier = products.Layout().At("PRINCIPALFORNEC");
+
+    for (size_t i = 0; i < products.Count(); ++i) {
+        const char* row = products.Row(i);
+        if (IsNull(mainSupplier, row)) {
+            update.SetNull(0);
+        } else {
+            if (!origin)
+                origin.emplace(run.origin, "SELECT CODFORNEC, NOME, CGCCPF FROM FORNECE",
+                               std::initializer_list<std::string_view>{"CODFORNEC"},
+                               std::initializer_list<std::string_view>{"NOME", "CGCCPF"});
+            if (!destination)
+                destination.emplace(run.destination, "SELECT NOME, CGCCPF, CODFORNEC FROM FORNECE",
+                                    std::initializer_list<std::string_view>{"NOME", "CGCCPF"},
+                                    std::initializer_list<std::string_view>{"CODFORNEC"});
+            const auto* identity = origin->Find({TextOf(mainSupplier, row)});
+            const auto* found = identity ? destination->Find({(*identity)[0], (*identity)[1]})
+                                         : destination->Find({"", ""});
+            update.SetText(0, found ? (*found)[0] : std::string());
         }
         update.SetText(1, RecodificaProduto(KeyText(code, row)));
         update.Execute();

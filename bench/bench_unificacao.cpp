@@ -2,12 +2,14 @@
 // client library (Baseline.h), at one or more scales, in one invocation.
 //
 // For each N the branch and head-office pair is generated once (DataGenerator.h) and the head
-// office copied twice, one copy per contender. Each contender runs in a child process of its
+// office copied once per contender: the tool, the statement-for-statement baseline and the
+// set-based baseline (Baseline.h). Each contender runs in a child process of its
 // own (this program re-executed with the hidden option --medir), one after the other on the
 // same files: so the peak resident memory each reports (VmHWM) is its own run's and not the
 // generator's or the other contender's, and both start from the same state (a fresh
 // attachment, the files in the system's cache). The children print their figures on standard
-// output (StepTimes.h); this process compares the two copies afterwards (Verification.h).
+// output (StepTimes.h); this process compares the copies with the baseline's afterwards
+// (Verification.h).
 // Each segment is given in wall-clock seconds and in CPU seconds of the contender's process:
 // on a machine shared with other work the CPU figures are the steadier of the two.
 #include <charconv>
@@ -36,11 +38,14 @@ constexpr char kUsage[] =
     "Uso: bench_unificacao [--n N]... [--pasta PASTA] [--semente S] [--dialeto 1|3]\n"
     "\n"
     "Para cada N, gera uma filial e uma matriz de N clientes (como gerar_bases), copia a\n"
-    "matriz duas vezes e mede, na mesma invocação, a conversão da ferramenta com os seis\n"
-    "passos numa cópia e a base escrita direto na biblioteca cliente do Firebird na outra,\n"
-    "passo a passo. Mostra os tempos (de relógio e de CPU do processo), a razão\n"
-    "ferramenta/base, o pico de memória residente e, entre tamanhos seguidos, o\n"
-    "crescimento do tempo. Confere que as duas cópias terminam com o mesmo conteúdo.\n"
+    "matriz três vezes e mede, na mesma invocação, a conversão da ferramenta com os seis\n"
+    "passos numa cópia, a base escrita direto na biblioteca cliente do Firebird (instrução\n"
+    "por instrução, como os passos estão escritos) noutra e, na terceira, a base de\n"
+    "conjunto (as correções leem uma vez o que buscam e só atualizam por produto), passo\n"
+    "a passo. Mostra os tempos (de relógio e de CPU do processo), as razões\n"
+    "ferramenta/base e ferramenta/conjunto (CPU), o pico de memória residente e, entre\n"
+    "tamanhos seguidos, o crescimento do tempo. Confere que as três cópias terminam com\n"
+    "o mesmo conteúdo.\n"
     "Antes da conversão, mede também a verificação (--verificar) dos seis passos e a\n"
     "compara com a conversão da ferramenta.\n"
     "Cada número também sai numa linha RESULT, para o grep.\n"
@@ -84,7 +89,9 @@ int Measure(std::string_view contender, const std::string& origin, const std::st
         TStepTimes times =
             contender == "ferramenta"    ? RunTool(FromUtf8(origin), FromUtf8(destination))
             : contender == "verificacao" ? RunCheck(FromUtf8(origin), FromUtf8(destination))
-                                         : RunBaseline(origin, destination);
+            : contender == "conjunto"
+                ? RunBaseline(origin, destination, TBaselineKind::SetBased)
+                : RunBaseline(origin, destination, TBaselineKind::StatementForStatement);
         times.peakKiB = PeakResidentKiB();
         std::cout << SerializeTimes(times) << std::flush;
         return 0;
@@ -117,7 +124,7 @@ std::string Ratio(double tool, double base) {
 
 struct TSizeResult {
     int64_t n;
-    TStepTimes tool, base, check;
+    TStepTimes tool, base, set, check;
 };
 
 // The check before a run against the tool's whole run of the six steps.
@@ -138,27 +145,33 @@ void PrintCheck(const TSizeResult& r) {
 
 void PrintTable(const TSizeResult& r) {
     // "Razão" carries a two-byte letter: one more byte of width keeps the columns.
-    std::printf("%-24s %14s %10s %8s   %10s %10s %11s\n", "Passo", "Ferramenta (s)", "Base (s)",
-                "Razão", "CPU ferr.", "CPU base", "Razão CPU");
+    std::printf("%-24s %14s %10s %8s   %10s %10s %11s   %10s %12s\n", "Passo", "Ferramenta (s)",
+                "Base (s)", "Razão", "CPU ferr.", "CPU base", "Razão CPU", "CPU conj.",
+                "Razão conj.");
     auto line = [&](const char* title, const char* key, double tool, double base, double toolCpu,
-                    double baseCpu) {
-        const std::string ratio = Ratio(tool, base), cpuRatio = Ratio(toolCpu, baseCpu);
-        std::printf("%-24s %14.3f %10.3f %7s   %10.3f %10.3f %10s\n", title, tool, base,
-                    ratio.c_str(), toolCpu, baseCpu, cpuRatio.c_str());
+                    double baseCpu, double setCpu) {
+        const std::string ratio = Ratio(tool, base), cpuRatio = Ratio(toolCpu, baseCpu),
+                          setRatio = Ratio(toolCpu, setCpu);
+        std::printf("%-24s %14.3f %10.3f %7s   %10.3f %10.3f %10s   %10.3f %11s\n", title, tool,
+                    base, ratio.c_str(), toolCpu, baseCpu, cpuRatio.c_str(), setCpu,
+                    setRatio.c_str());
         std::printf(
             "RESULT n=%lld step=%s tool=%.6f base=%.6f ratio=%s tool_cpu=%.6f base_cpu=%.6f "
-            "cpu_ratio=%s\n",
+            "cpu_ratio=%s set_cpu=%.6f set_cpu_ratio=%s\n",
             static_cast<long long>(r.n), key, tool, base, ratio.c_str(), toolCpu, baseCpu,
-            cpuRatio.c_str());
+            cpuRatio.c_str(), setCpu, setRatio.c_str());
     };
     for (size_t i = 0; i < kSegmentCount; ++i)
         line(kSegments[i].title, kSegments[i].key, r.tool.seconds[i], r.base.seconds[i],
-             r.tool.cpuSeconds[i], r.base.cpuSeconds[i]);
-    line("Total", "total", r.tool.total, r.base.total, r.tool.cpuTotal, r.base.cpuTotal);
-    std::printf("Pico de memória residente (VmHWM): ferramenta %.1f MiB, base %.1f MiB\n",
-                double(r.tool.peakKiB) / 1024, double(r.base.peakKiB) / 1024);
-    std::printf("RESULT n=%lld peak_rss_kib tool=%ld base=%ld\n", static_cast<long long>(r.n),
-                r.tool.peakKiB, r.base.peakKiB);
+             r.tool.cpuSeconds[i], r.base.cpuSeconds[i], r.set.cpuSeconds[i]);
+    line("Total", "total", r.tool.total, r.base.total, r.tool.cpuTotal, r.base.cpuTotal,
+         r.set.cpuTotal);
+    std::printf(
+        "Pico de memória residente (VmHWM): ferramenta %.1f MiB, base %.1f MiB, conjunto %.1f "
+        "MiB\n",
+        double(r.tool.peakKiB) / 1024, double(r.base.peakKiB) / 1024, double(r.set.peakKiB) / 1024);
+    std::printf("RESULT n=%lld peak_rss_kib tool=%ld base=%ld set=%ld\n",
+                static_cast<long long>(r.n), r.tool.peakKiB, r.base.peakKiB, r.set.peakKiB);
 }
 
 void PrintGrowth(const TSizeResult& small, const TSizeResult& large) {
@@ -197,22 +210,29 @@ int RunBenchmark(const TOptions& options) {
         const fs::path headOffice = folder / kHeadOfficeFileName;
         const fs::path toolCopy = folder / "MATRIZ-ferramenta.FB";
         const fs::path baseCopy = folder / "MATRIZ-base.FB";
-        for (const fs::path& copy : {toolCopy, baseCopy})
+        const fs::path setCopy = folder / "MATRIZ-conjunto.FB";
+        for (const fs::path& copy : {toolCopy, baseCopy, setCopy})
             fs::copy_file(headOffice, copy, fs::copy_options::overwrite_existing);
 
         // The check reads the pair as the tool's run will find it, and writes nothing.
         const TStepTimes check = MeasureInChild("verificacao", branch, toolCopy);
         TSizeResult r{n, MeasureInChild("ferramenta", branch, toolCopy),
-                      MeasureInChild("base", branch, baseCopy), check};
+                      MeasureInChild("base", branch, baseCopy),
+                      MeasureInChild("conjunto", branch, setCopy), check};
         PrintTable(r);
         PrintCheck(r);
-        const TVerification v =
-            CompareDestinations(FromUtf8(PathBytes(headOffice)), FromUtf8(PathBytes(branch)),
-                                FromUtf8(PathBytes(toolCopy)), FromUtf8(PathBytes(baseCopy)));
-        std::printf("%sRESULT n=%lld verification=%s\n", v.report.c_str(),
-                    static_cast<long long>(n), v.equal ? "ok" : "failed");
+        // The tool's copy and the set-based baseline's, each against the baseline's.
+        for (const auto& [copy, key] :
+             {std::pair{toolCopy, "verification"}, std::pair{setCopy, "verification_set"}}) {
+            const TVerification v =
+                CompareDestinations(FromUtf8(PathBytes(headOffice)), FromUtf8(PathBytes(branch)),
+                                    FromUtf8(PathBytes(copy)), FromUtf8(PathBytes(baseCopy)));
+            std::printf("%s: %sRESULT n=%lld %s=%s\n", PathBytes(copy.filename()).c_str(),
+                        v.report.c_str(), static_cast<long long>(n), key,
+                        v.equal ? "ok" : "failed");
+            allEqual = allEqual && v.equal;
+        }
         std::fflush(stdout);
-        allEqual = allEqual && v.equal;
         results.push_back(r);
     }
     for (size_t i = 1; i < results.size(); ++i)

@@ -52,8 +52,14 @@ TCopiaLinha::TCopiaLinha(TIBQuery& qryBusca, TIBQuery& qryGrava, const Text& key
 }
 
 void TCopiaLinha::Preenche(const Text& key) {
-    for (auto& par : pares_)
-        par.param->SetValue(par.field.AsVariant());
+    // A text travels as its stored bytes: same column type on both sides, so it needs no
+    // decoding into UTF-16 and encoding back.
+    for (auto& par : pares_) {
+        if (const auto bytes = par.field.StoredText())
+            par.param->SetStoredText(*bytes);
+        else
+            par.param->SetValue(par.field.AsVariant());
+    }
     if (keyParam_)
         keyParam_->SetAsString(key);
 }

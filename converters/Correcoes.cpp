@@ -1,6 +1,9 @@
 // The three corrections of TProdutosController: stock, fiscal classification and main
 // supplier of the merged products.
+#include <optional>
+
 #include "CopiaRegistros.h"
+#include "IndiceLido.h"
 #include "ProdutosController.h"
 #include "Progresso.h"
 #include "Recodificacao.h"
@@ -22,48 +25,40 @@ std::vector<TParam*> ParamsNamed(TIBQuery& query, const Text& name) {
     return params;
 }
 
-// Gives `qry` the statement made of `linhas` on `banco`: the same lines as clearing the
-// statement and adding each, with the text scanned once.
-void DefineLinhas(TIBQuery& qry, TIBDatabase& banco,
-                  std::initializer_list<const char16_t*> linhas) {
-    qry.SetDatabase(&banco);
-    qry.Close();
-    Text texto;
-    for (const char16_t* linha : linhas)
-        texto += (texto.empty() ? u"" : u"\r\n") + Text(linha);
-    qry.SQL().SetText(texto);
+// Reads the index into `indice` the first time it is needed: a step whose products need no
+// look-up reads nothing, and a read that fails does so at the first product that needs it.
+TIndiceLido& Lido(std::optional<TIndiceLido>& indice, TIBDatabase& banco, const Text& select,
+                  std::initializer_list<TextView> chaves, std::initializer_list<TextView> valores) {
+    if (!indice)
+        indice.emplace(banco, select, chaves, valores);
+    return *indice;
 }
 
-// The origin's NCM of a product by its origin code, run once per product.
-void MontaBuscaClasFiscAnt(TIBQuery& qryBuscaClasFisc, TIBDatabase& DbOrigem) {
-    DefineLinhas(qryBuscaClasFisc, DbOrigem,
-                 {u"SELECT                                        ",
-                  u"    CODIGONCM                                 ",
-                  u"FROM                                          ",
-                  u"    CLASFISC                                  ",
-                  u"LEFT JOIN PRODUTO                             ",
-                  u"  ON PRODUTO.CODCLASFIS = CLASFISC.CODCLASFIS ",
-                  u"WHERE                                         ",
-                  u"    PRODUTO.CODPROD = :PCODPROD               "});
-}
+// The destination's CLASFISC code of an NCM code, found in the classifications read once at
+// the first NCM of the step, and created by the toolkit when missing; a classification created
+// here is found for the next product, as the per-product look-up in the run's transaction
+// would find it.
+class TClassesDestino {
+  public:
+    TClassesDestino(TIBDatabase& destino, TConversao& conversao)
+        : destino_(destino), conversao_(conversao) {}
 
-// The origin's name and tax number of a supplier by its code, run once per product.
-void MontaBuscaForneceAnt(TIBQuery& qryBuscaFornece, TIBDatabase& pDbOrigem) {
-    DefineLinhas(qryBuscaFornece, pDbOrigem,
-                 {u"SELECT                              ", u"    FORNECE.NOME,                   ",
-                  u"    FORNECE.CGCCPF                  ", u"FROM                                ",
-                  u"    FORNECE                         ", u"WHERE                               ",
-                  u"    FORNECE.CODFORNEC = :PCODFORNEC "});
-}
+    Text Codigo(const Text& ncm) {
+        TIndiceLido& indice = Lido(indice_, destino_, u"SELECT CODIGONCM, CODCLASFIS FROM CLASFISC",
+                                   {u"CODIGONCM"}, {u"CODCLASFIS"});
+        if (const auto* achado = indice.Busca({ncm}))
+            return (*achado)[0];
+        Text codigo = conversao_.FRetornaCodClasFis(ncm);
+        // The new row holds the NCM trimmed and cut to 8 characters.
+        indice.Acrescenta({Copy(Trim(ncm), 1, 8)}, {codigo});
+        return codigo;
+    }
 
-// The destination's supplier code by name and tax number, run once per product.
-void MontaRetornaCodFornec(TIBQuery& qryBuscaCodFornec, TIBDatabase& pDBDestino) {
-    DefineLinhas(qryBuscaCodFornec, pDBDestino,
-                 {u"SELECT                        ", u"    FORNECE.CODFORNEC         ",
-                  u"                              ", u"FROM                          ",
-                  u"    FORNECE                   ", u"WHERE                         ",
-                  u"    FORNECE.NOME   = :PNOME   ", u"AND FORNECE.CGCCPF = :PCGCCPF "});
-}
+  private:
+    TIBDatabase& destino_;
+    TConversao& conversao_;
+    std::optional<TIndiceLido> indice_;
+};
 
 // The text of `field`'s value converted to text, NULL failing, for the recoded key.
 Text CodigoDestino(const TField& codigoOrigem) {
@@ -125,14 +120,21 @@ void TProdutosController::PAtualizaDadosMovimentações(TIBDatabase& DbOrigem, T
     TParam& pPrecoMedio = qryAtualiza.ParamByName(u"PPRECOMEDIO");
     TParam& pCodProd = qryAtualiza.ParamByName(u"PCODPROD");
 
+    // What each origin column gives its parameters of the complement update, decided once.
+    enum class TOrigemValor { Proprio, CodigoRecodificado, Zero };
     struct TCampo {
         TField field;
+        TOrigemValor origem;
         std::vector<TParam*> params;
     };
     std::vector<TCampo> campos;
     for (size_t i = 0; i < qryBusca.FieldCount(); ++i) {
         TField field = qryBusca.Fields(i);
-        campos.push_back({field, ParamsNamed(qryAtualizaCompProd, u"P" + field.FieldName())});
+        const Text name = field.FieldName();
+        const TOrigemValor origem = name == u"CODPROD"   ? TOrigemValor::CodigoRecodificado
+                                    : name == u"ESTOQUE" ? TOrigemValor::Zero
+                                                         : TOrigemValor::Proprio;
+        campos.push_back({field, origem, ParamsNamed(qryAtualizaCompProd, u"P" + name)});
     }
 
     // The row's number is the movement's SEQUENCIA.
@@ -145,11 +147,17 @@ void TProdutosController::PAtualizaDadosMovimentações(TIBDatabase& DbOrigem, T
         pCodProd.SetAsString(CodigoDestino(codigo));
 
         for (auto& campo : campos) {
-            const Text name = campo.field.FieldName();
-            TValue value = name == u"CODPROD"
+            if (campo.origem == TOrigemValor::Proprio) {
+                if (const auto bytes = campo.field.StoredText()) {
+                    for (TParam* p : campo.params)
+                        p->SetStoredText(*bytes);
+                    continue;
+                }
+            }
+            TValue value = campo.origem == TOrigemValor::CodigoRecodificado
                                ? TValue::FromText(RecodificaProduto(campo.field.AsString()))
-                           : name == u"ESTOQUE" ? TValue::Integer(0)
-                                                : campo.field.AsVariant();
+                           : campo.origem == TOrigemValor::Zero ? TValue::Integer(0)
+                                                                : campo.field.AsVariant();
             for (TParam* p : campo.params)
                 p->SetValue(value);
         }
@@ -160,22 +168,13 @@ void TProdutosController::PAtualizaDadosMovimentações(TIBDatabase& DbOrigem, T
 
 // ---- Fiscal classification correction ----
 
-Text TProdutosController::FBuscaClasFiscAnt(TIBQuery& qryBuscaClasFisc, const Text& vCodProd) {
-    qryBuscaClasFisc.ParamByName(u"PCODPROD").SetAsString(vCodProd);
-    qryBuscaClasFisc.Open();
-    const Text vCodigoNcm = qryBuscaClasFisc.FieldByName(u"CODIGONCM").AsString();
-    qryBuscaClasFisc.Close();
-    return vCodigoNcm;
-}
-
 void TProdutosController::PAtualizaClasfisc(TIBDatabase& DbOrigem, TIBDatabase& DbDestino,
                                             TIBTransaction&, TGauge& Barra, TLabel& lblInfo,
                                             const Text&) {
     TConversao conversao(&DbDestino);
-    TIBQuery qryBusca, qryAtualiza, qryBuscaClasFisc;
+    TIBQuery qryBusca, qryAtualiza;
     qryBusca.SetDatabase(&DbOrigem);
     qryAtualiza.SetDatabase(&DbDestino);
-    MontaBuscaClasFiscAnt(qryBuscaClasFisc, DbOrigem);
     BuscaProdutosBDOrigem(qryBusca, u"PRODUTO");
     TProgresso progresso(Barra, lblInfo, kPrefixoClasFisc);
     progresso.Inicia(qryBusca);
@@ -184,42 +183,32 @@ void TProdutosController::PAtualizaClasfisc(TIBDatabase& DbOrigem, TIBDatabase& 
           u"WHERE                         ", u"    CODPROD = :PCODPROD       "})
         qryAtualiza.SQL().Add(line);
 
+    // The origin's NCM of a product is the one of the origin classification its CODCLASFIS
+    // names (the product found by its own key, which is unique).
+    std::optional<TIndiceLido> ncmOrigem;
+    TClassesDestino classes(DbDestino, conversao);
     const TField codigo = qryBusca.FieldByName(u"CODPROD");
     const TField codClasFis = qryBusca.FieldByName(u"CODCLASFIS");
     TParam& pCodProd = qryAtualiza.ParamByName(u"PCODPROD");
     TParam& pCodClasFis = qryAtualiza.ParamByName(u"PCODCLASFIS");
     progresso.Percorre(qryBusca, [&](int32_t) {
         pCodProd.SetAsString(CodigoDestino(codigo));
-        if (Trim(codClasFis.AsString()).empty()) {
+        const Text classe = codClasFis.AsString();
+        if (Trim(classe).empty()) {
             pCodClasFis.SetAsString(Text());
         } else {
-            const Text M = FBuscaClasFiscAnt(qryBuscaClasFisc, VarianteComoTexto(codigo));
-            pCodClasFis.SetAsString(Trim(M).empty() ? Text() : conversao.FRetornaCodClasFis(M));
+            const auto* achado =
+                Lido(ncmOrigem, DbOrigem, u"SELECT CODCLASFIS, CODIGONCM FROM CLASFISC",
+                     {u"CODCLASFIS"}, {u"CODIGONCM"})
+                    .Busca({classe});
+            const Text M = achado ? (*achado)[0] : Text();
+            pCodClasFis.SetAsString(Trim(M).empty() ? Text() : classes.Codigo(M));
         }
         qryAtualiza.ExecSQL();
     });
 }
 
 // ---- Main supplier correction ----
-
-void TProdutosController::PBuscaForneceAnt(TIBQuery& qryBuscaFornece, const Text& pCodFornec,
-                                           TStringList& vListaInfFornece) {
-    qryBuscaFornece.ParamByName(u"PCODFORNEC").SetAsString(pCodFornec);
-    qryBuscaFornece.Open();
-    vListaInfFornece.SetValue(u"NOME", qryBuscaFornece.FieldByName(u"NOME").AsString());
-    vListaInfFornece.SetValue(u"CGCCPF", qryBuscaFornece.FieldByName(u"CGCCPF").AsString());
-    qryBuscaFornece.Close();
-}
-
-Text TProdutosController::FRetornaCodFornec(TIBQuery& qryBuscaCodFornec,
-                                            TStringList& vListaInfFornece) {
-    qryBuscaCodFornec.ParamByName(u"PNOME").SetAsString(vListaInfFornece.Value(u"NOME"));
-    qryBuscaCodFornec.ParamByName(u"PCGCCPF").SetAsString(vListaInfFornece.Value(u"CGCCPF"));
-    qryBuscaCodFornec.Open();
-    const Text vCodFornec = qryBuscaCodFornec.FieldByName(u"CODFORNEC").AsString();
-    qryBuscaCodFornec.Close();
-    return vCodFornec;
-}
 
 Text TProdutosController::FRetornaQueryAtualiza() {
     return u" UPDATE PRODUTO SET" + Blanks(33) + u"PRODUTO.PRINCIPALFORNEC = :PPRINCIPALFORNEC" +
@@ -228,17 +217,18 @@ Text TProdutosController::FRetornaQueryAtualiza() {
 
 void TProdutosController::PAtualizaDadosFornece(TIBDatabase& DbOrigem, TIBDatabase& DbDestino,
                                                 TIBTransaction&, TGauge& Barra, TLabel& lblInfo) {
-    TIBQuery qryBusca, qryAtualiza, qryBuscaFornece, qryBuscaCodFornec;
+    TIBQuery qryBusca, qryAtualiza;
     qryBusca.SetDatabase(&DbOrigem);
     qryAtualiza.SetDatabase(&DbDestino);
-    MontaBuscaForneceAnt(qryBuscaFornece, DbOrigem);
-    MontaRetornaCodFornec(qryBuscaCodFornec, DbDestino);
-    TStringList vListaInfFornece;
     BuscaProdutosBDOrigem(qryBusca, u"PRODUTO");
     qryAtualiza.SQL().SetText(FRetornaQueryAtualiza());
     TProgresso progresso(Barra, lblInfo, kPrefixoFornecedoresProdutos);
     progresso.Inicia(qryBusca);
 
+    // The origin supplier's name and tax number by its code, and the destination supplier's
+    // code by name and tax number: a supplier the origin does not have is searched with two
+    // empty texts, and one the destination does not have gives the empty text.
+    std::optional<TIndiceLido> fornecedoresOrigem, fornecedoresDestino;
     const TField codigo = qryBusca.FieldByName(u"CODPROD");
     const TField principal = qryBusca.FieldByName(u"PRINCIPALFORNEC");
     TParam& pCodProd = qryAtualiza.ParamByName(u"PCODPROD");
@@ -246,13 +236,24 @@ void TProdutosController::PAtualizaDadosFornece(TIBDatabase& DbOrigem, TIBDataba
     progresso.Percorre(qryBusca, [&](int32_t) {
         // A product without a main supplier keeps none in the destination.
         const bool semFornecedor = principal.IsNull();
+        const std::vector<Text>* origem = nullptr;
         if (!semFornecedor)
-            PBuscaForneceAnt(qryBuscaFornece, principal.AsString(), vListaInfFornece);
+            origem =
+                Lido(fornecedoresOrigem, DbOrigem, u"SELECT CODFORNEC, NOME, CGCCPF FROM FORNECE",
+                     {u"CODFORNEC"}, {u"NOME", u"CGCCPF"})
+                    .Busca({principal.AsString()});
         pCodProd.SetAsString(CodigoDestino(codigo));
-        if (semFornecedor)
+        if (semFornecedor) {
             pPrincipal.Clear();
-        else
-            pPrincipal.SetAsString(FRetornaCodFornec(qryBuscaCodFornec, vListaInfFornece));
+        } else {
+            const Text nome = origem ? (*origem)[0] : Text();
+            const Text cgcCpf = origem ? (*origem)[1] : Text();
+            const auto* destino =
+                Lido(fornecedoresDestino, DbDestino, u"SELECT NOME, CGCCPF, CODFORNEC FROM FORNECE",
+                     {u"NOME", u"CGCCPF"}, {u"CODFORNEC"})
+                    .Busca({nome, cgcCpf});
+            pPrincipal.SetAsString(destino ? (*destino)[0] : Text());
+        }
         qryAtualiza.ExecSQL();
     });
 }

@@ -5,6 +5,8 @@
 #include "IBQuery.h"
 #include "MergeTest.h"
 #include "ProdutosController.h"
+#include "Recodificacao.h"
+#include "classConversao.h"
 
 namespace {
 
@@ -148,6 +150,127 @@ TEST_P(CorrecoesTest, MainSupplierCorrection) {
               }));
     EXPECT_EQ(label.captions.front(), u"Atualizando Fornecedores de Produtos - Registro 1 de 7");
     EXPECT_EQ(label.captions.back(), u"");
+}
+
+namespace {
+
+// The first row's first column of `sql` on `db` with the text parameter values `params` in
+// order, as text; the empty text without a row.
+Text FirstText(TIBDatabase& db, const Text& sql, const std::vector<Text>& params) {
+    TIBQuery q;
+    q.SetDatabase(&db);
+    q.SQL().SetText(sql);
+    for (size_t i = 0; i < params.size(); ++i)
+        q.Params(i).SetAsString(params[i]);
+    q.Open();
+    return q.Eof() ? Text() : q.Fields(0).AsString();
+}
+
+}  // namespace
+
+// The corrections read their look-ups once per step; the database itself, asked product by
+// product as the steps are written, is the reference: trailing blanks that do not count,
+// leading blanks and case that do, several rows of one key (the first the database returns),
+// classifications created for one product and found (or not) for the next, NULL values.
+TEST_P(CorrecoesTest, LookupsReadOnceGiveWhatPerProductQueriesGive) {
+    ExecStatements(
+        origin.db,
+        {
+            u"INSERT INTO CLASFISC (CODCLASFIS, CODIGONCM) VALUES ('0001', '11112222')",
+            u"INSERT INTO CLASFISC (CODCLASFIS, CODIGONCM) VALUES ('0002', '3333444 ')",
+            u"INSERT INTO CLASFISC (CODCLASFIS, CODIGONCM) VALUES ('0003', ' 5555666')",
+            u"INSERT INTO CLASFISC (CODCLASFIS, CODIGONCM) VALUES ('0004', '5555666')",
+            u"INSERT INTO CLASFISC (CODCLASFIS, CODIGONCM) VALUES ('0005', NULL)",
+            u"INSERT INTO CLASFISC (CODCLASFIS, CODIGONCM) VALUES ('006 ', '77778888')",
+            u"INSERT INTO FORNECE (CODFORNEC, NOME, CGCCPF) VALUES ('000010', 'Ferro', '9')",
+            u"INSERT INTO FORNECE (CODFORNEC, NOME, CGCCPF) VALUES ('00020 ', 'Tinta', '1')",
+            u"INSERT INTO FORNECE (CODFORNEC, NOME, CGCCPF) VALUES ('000030', ' Ferro', '9')",
+            u"INSERT INTO FORNECE (CODFORNEC, NOME, CGCCPF) VALUES ('000040', 'ferro', '9')",
+            u"INSERT INTO FORNECE (CODFORNEC, NOME, CGCCPF) VALUES ('000050', 'Dup', '5')",
+            u"INSERT INTO FORNECE (CODFORNEC, NOME, CGCCPF) VALUES ('000060', NULL, '6')",
+            u"INSERT INTO FORNECE (CODFORNEC, NOME, CGCCPF) VALUES ('000070', 'Cimento', NULL)",
+        });
+    const std::vector<std::pair<Text, Text>> produtosOrigem = {
+        {u"'0001'", u"'000010'"}, {u"'0002'", u"'00020'"},  {u"'0003'", u"'000030'"},
+        {u"'0004'", u"'000040'"}, {u"'0003'", u"'000050'"}, {u"'006'", u"'000060'"},
+        {u"'0005'", u"'000070'"}, {u"'ZZZZ'", u"'XXX'"},    {u"NULL", u"'000010'"},
+    };
+    for (size_t i = 0; i < produtosOrigem.size(); ++i) {
+        const Text codigo = u"00000" + IntToText(int64_t(i + 1));
+        ExecStatements(origin.db, {u"INSERT INTO PRODUTO (CODPROD, CODCLASFIS, PRINCIPALFORNEC) "
+                                   u"VALUES ('" +
+                                   codigo + u"', " + produtosOrigem[i].first + u", " +
+                                   produtosOrigem[i].second + u")"});
+        ExecStatements(destination.db, {u"INSERT INTO PRODUTO (CODPROD, CODCLASFIS, "
+                                        u"PRINCIPALFORNEC) VALUES ('" +
+                                        RecodificaProduto(codigo) + u"', 'X', 'X')"});
+    }
+    ExecStatements(
+        destination.db,
+        {
+            u"INSERT INTO CLASFISC (CODCLASFIS, CODIGONCM) VALUES ('0050', '11112222')",
+            u"INSERT INTO CLASFISC (CODCLASFIS, CODIGONCM) VALUES ('0049', '11112222')",
+            u"INSERT INTO CLASFISC (CODCLASFIS, CODIGONCM) VALUES ('0060', '3333444')",
+            u"INSERT INTO FORNECE (CODFORNEC, NOME, CGCCPF) VALUES ('900001', 'Ferro  ', '9 ')",
+            u"INSERT INTO FORNECE (CODFORNEC, NOME, CGCCPF) VALUES ('900002', 'Tinta', '1')",
+            u"INSERT INTO FORNECE (CODFORNEC, NOME, CGCCPF) VALUES ('900009', 'Dup', '5')",
+            u"INSERT INTO FORNECE (CODFORNEC, NOME, CGCCPF) VALUES ('900003', 'Dup', '5')",
+            u"INSERT INTO FORNECE (CODFORNEC, NOME, CGCCPF) VALUES ('900004', NULL, '6')",
+            u"INSERT INTO FORNECE (CODFORNEC, NOME, CGCCPF) VALUES ('900005', '', '')",
+            u"INSERT INTO FORNECE (CODFORNEC, NOME, CGCCPF) VALUES ('900006', 'Cimento', '')",
+        });
+
+    // The reference, in the destination's transaction and then rolled back.
+    std::vector<Text> classes, fornecedores;
+    {
+        TConversao conversao(&destination.db);
+        TIBQuery produto;
+        produto.SetDatabase(&origin.db);
+        produto.SQL().SetText(u"SELECT * FROM PRODUTO ORDER BY CODPROD");
+        for (produto.Open(); !produto.Eof(); produto.Next()) {
+            const Text codigo = produto.FieldByName(u"CODPROD").AsString();
+            Text classe;
+            if (!Trim(produto.FieldByName(u"CODCLASFIS").AsString()).empty()) {
+                const Text ncm = FirstText(origin.db,
+                                           u"SELECT CODIGONCM FROM CLASFISC LEFT JOIN PRODUTO ON "
+                                           u"PRODUTO.CODCLASFIS = CLASFISC.CODCLASFIS WHERE "
+                                           u"PRODUTO.CODPROD = :PCODPROD",
+                                           {codigo});
+                classe = Trim(ncm).empty() ? Text() : conversao.FRetornaCodClasFis(ncm);
+            }
+            classes.push_back(RecodificaProduto(codigo) + u" " + classe);
+            const TField principal = produto.FieldByName(u"PRINCIPALFORNEC");
+            Text fornecedor = u"<null>";
+            if (!principal.IsNull()) {
+                const Text sql = u"SELECT NOME, CGCCPF FROM FORNECE WHERE CODFORNEC = :P";
+                const Text nome = FirstText(origin.db, sql, {principal.AsString()});
+                const Text cgcCpf = FirstText(origin.db,
+                                              u"SELECT CGCCPF FROM FORNECE WHERE "
+                                              u"CODFORNEC = :P",
+                                              {principal.AsString()});
+                fornecedor = FirstText(destination.db,
+                                       u"SELECT CODFORNEC FROM FORNECE WHERE NOME = :PNOME AND "
+                                       u"CGCCPF = :PCGCCPF",
+                                       {nome, cgcCpf});
+            }
+            fornecedores.push_back(RecodificaProduto(codigo) + u" " + fornecedor);
+        }
+    }
+    const std::vector<Text> clasFisc =
+        Rows(u"SELECT CODCLASFIS, CODIGONCM, CODNBM FROM CLASFISC ORDER BY 1");
+    destination.tr.Rollback();
+
+    produtos.PAtualizaClasfisc(origin.db, destination.db, destination.tr, gauge, label,
+                               u"CLASFISC");
+    produtos.PAtualizaDadosFornece(origin.db, destination.db, destination.tr, gauge, label);
+    EXPECT_EQ(Rows(u"SELECT CODPROD, CODCLASFIS FROM PRODUTO ORDER BY CODPROD"), classes);
+    EXPECT_EQ(Rows(u"SELECT CODCLASFIS, CODIGONCM, CODNBM FROM CLASFISC ORDER BY 1"), clasFisc);
+    EXPECT_EQ(Rows(u"SELECT CODPROD, PRINCIPALFORNEC FROM PRODUTO ORDER BY CODPROD"), fornecedores);
+    // What the reference found, so that it cannot be vacuous: padding ignored, the first of
+    // two rows, a classification created once for two spellings and once more for a third.
+    EXPECT_EQ(classes, (std::vector<Text>{u"010001 0050", u"010002 0060", u"010003 0061",
+                                          u"010004 0061", u"010005 0062", u"010006 0063",
+                                          u"010007 ", u"010008 ", u"010009 "}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, CorrecoesTest, ::testing::Values(1, 3), DialectName);

@@ -140,7 +140,10 @@ void TIBQuery::Impl::Bind() {
                 BindText(s, v.TextValue(), blobs, dialect1);
                 break;
             case TValueKind::Bytes:
-                if (type == SQL_BLOB)
+                // Stored text reaches any other column as its text would.
+                if (params[i]->HoldsStoredText() && !IsTextType(type) && type != SQL_BLOB)
+                    BindText(s, DecodeCp1252(v.BytesValue()), blobs, dialect1);
+                else if (type == SQL_BLOB)
                     SetBlob(s, blobs, v.BytesValue());
                 else
                     SetBytesAsText(s, v.BytesValue(), IsTextType(type) ? s.column.subtype : 0);

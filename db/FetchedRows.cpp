@@ -143,6 +143,14 @@ bool TIBQuery::Impl::IsNullAt(size_t row, size_t column) const {
     return isNull;
 }
 
+std::optional<std::string_view> TIBQuery::Impl::StoredBytesAt(size_t row, size_t column) const {
+    bool isNull;
+    std::string_view bytes = ColumnBytes(rows[row], column, isNull);
+    if (isNull)
+        return std::nullopt;
+    return bytes;
+}
+
 TValue TIBQuery::Impl::ValueAt(size_t row, size_t column) const {
     bool isNull;
     std::string_view bytes = ColumnBytes(rows[row], column, isNull);

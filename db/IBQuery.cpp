@@ -32,12 +32,21 @@ void SetStatementHook(TStatementHook hook) {
 void TParam::SetAsString(Text value) {
     dataType_ = TValueKind::Text;
     value_ = TValue::FromText(std::move(value));
+    storedText_ = false;
 }
 
 void TParam::SetValue(TValue value) {
     if (dataType_ == TValueKind::Null && !value.IsNull())
         dataType_ = value.Kind();
     value_ = std::move(value);
+    storedText_ = false;
+}
+
+void TParam::SetStoredText(std::string_view bytes) {
+    if (dataType_ == TValueKind::Null)
+        dataType_ = TValueKind::Text;
+    value_ = TValue::Bytes(std::string(bytes));
+    storedText_ = true;
 }
 
 // ---- TSQLText ----
@@ -71,6 +80,14 @@ Text TSQLText::GetText() const {
         r += lines[i];
     }
     return r;
+}
+
+size_t TSQLText::Length() const {
+    const auto& lines = q_.impl_->lines;
+    size_t length = lines.empty() ? 0 : 2 * (lines.size() - 1);
+    for (const Text& line : lines)
+        length += line.size();
+    return length;
 }
 
 size_t TSQLText::Count() const {
@@ -193,7 +210,7 @@ void TIBQuery::ExecSQL() {
     Impl& q = *impl_;
     if (q.active)
         throw EDatabaseError(u"Cannot perform this operation on an open dataset");
-    if (q.lines.empty() || sql_.GetText().size() < 2)
+    if (q.lines.empty() || sql_.Length() < 2)
         throw EDatabaseError(u"Empty SQL Statement");
     if (StatementHook())
         StatementHook()(sql_.GetText());
@@ -506,6 +523,16 @@ TValue TField::AsVariant() const {
     if (q.rows.empty())
         return TValue();
     return q.ValueAt(q.current, index_);
+}
+
+std::optional<std::string_view> TField::StoredText() const {
+    const auto& q = *q_->impl_;
+    if (!q.active || q.generation != generation_)
+        throw EDatabaseError(u"Field '" + name_ + u"' not found");
+    const TColumn& column = q.OutColumns()[index_];
+    if (q.rows.empty() || (column.type != SQL_TEXT && column.type != SQL_VARYING))
+        return std::nullopt;
+    return q.StoredBytesAt(q.current, index_);
 }
 
 bool TField::IsNull() const {

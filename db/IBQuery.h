@@ -23,6 +23,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "Text.h"
@@ -41,7 +42,16 @@ class TParam {
     void SetAsString(Text value);
     // Stores any value; NULL makes the parameter NULL.
     void SetValue(TValue value);
-    void Clear() { value_ = TValue(); }
+    // Stores a text given as its bytes in the connection's code page (as TField::StoredText
+    // gives them). It binds as SetAsString of the decoded text would, but reaches a text or
+    // blob column without being decoded and encoded again. Value() is then of kind Bytes.
+    void SetStoredText(std::string_view bytes);
+    void Clear() {
+        value_ = TValue();
+        storedText_ = false;
+    }
+    // Whether the value was stored by SetStoredText.
+    bool HoldsStoredText() const { return storedText_; }
 
     const TValue& Value() const { return value_; }
     bool IsNull() const { return value_.IsNull(); }
@@ -53,6 +63,7 @@ class TParam {
     Text name_;
     TValue value_;
     TValueKind dataType_ = TValueKind::Null;
+    bool storedText_ = false;
 };
 
 // A light handle on one column of an open query's current row. It stays usable while the
@@ -65,6 +76,9 @@ class TField {
     double AsFloat() const;
     TValue AsVariant() const;
     bool IsNull() const;
+    // The value of a CHAR or VARCHAR column as its stored bytes, not decoded (valid until the
+    // query moves or closes); std::nullopt for NULL and for columns of other types.
+    std::optional<std::string_view> StoredText() const;
 
   private:
     friend class TIBQuery;
@@ -82,7 +96,8 @@ class TSQLText {
     void Clear();
     void Add(TextView line);
     void SetText(TextView text);
-    Text GetText() const;  // lines joined by CR LF
+    Text GetText() const;   // lines joined by CR LF
+    size_t Length() const;  // of GetText(), without building it
     size_t Count() const;
 
   private:

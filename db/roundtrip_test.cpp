@@ -171,7 +171,7 @@ TEST_P(RoundTrip, ValuesArriveBitForBit) {
     }
     origin.tr.Commit();
 
-    // Copy every row as its fields' values, as the row copy does.
+    // Copy every row as its fields' values, as the row copy does: texts as their stored bytes.
     TIBQuery read, copy;
     read.SetDatabase(&origin.db);
     read.SQL().SetText(u"SELECT * FROM RT ORDER BY ROWNO");
@@ -179,9 +179,13 @@ TEST_P(RoundTrip, ValuesArriveBitForBit) {
     copy.SetDatabase(&destination.db);
     copy.SQL().SetText(Insert(cols));
     for (; !read.Eof(); read.Next()) {
-        for (size_t f = 0; f < read.FieldCount(); ++f)
-            copy.ParamByName(u"P" + read.Fields(f).FieldName())
-                .SetValue(read.Fields(f).AsVariant());
+        for (size_t f = 0; f < read.FieldCount(); ++f) {
+            TParam& param = copy.ParamByName(u"P" + read.Fields(f).FieldName());
+            if (const auto stored = read.Fields(f).StoredText())
+                param.SetStoredText(*stored);
+            else
+                param.SetValue(read.Fields(f).AsVariant());
+        }
         copy.ExecSQL();
     }
     destination.tr.Commit();
@@ -221,6 +225,48 @@ TEST_P(RoundTrip, ValuesArriveBitForBit) {
     }
     EXPECT_EQ(bytes.Fields(2).AsInteger(), 256);
     EXPECT_EQ(bytes.Fields(3).AsInteger(), 3'500'000);
+}
+
+// A text passed as its stored bytes binds as the decoded text would, into columns of every
+// kind: the same bytes into texts and blobs, the converted value (or NULL for the empty text)
+// into numbers.
+TEST_P(RoundTrip, StoredTextBindsAsItsText) {
+    TTempDatabase file(GetParam(), false);
+    TConnection c(file.Path());
+    const Text columns =
+        u"(K INTEGER, C CHAR(6), V VARCHAR(6), I INTEGER, N NUMERIC(9,2), "
+        u"F DOUBLE PRECISION, B BLOB SUB_TYPE 1)";
+    ExecStatements(c.db,
+                   {u"CREATE TABLE ORIGEM (V VARCHAR(6))", u"CREATE TABLE COMO_BYTES " + columns,
+                    u"CREATE TABLE COMO_TEXTO " + columns});
+    ExecStatements(c.db,
+                   {u"INSERT INTO ORIGEM VALUES ('12')", u"INSERT INTO ORIGEM VALUES ('')",
+                    u"INSERT INTO ORIGEM VALUES ('100')", u"INSERT INTO ORIGEM VALUES ('-3')"});
+    TIBQuery read, asBytes, asText;
+    read.SetDatabase(&c.db);
+    read.SQL().SetText(u"SELECT V FROM ORIGEM");
+    read.Open();
+    int64_t key = 0;
+    for (auto [q, table] : {std::pair{&asBytes, u"COMO_BYTES"}, {&asText, u"COMO_TEXTO"}}) {
+        q->SetDatabase(&c.db);
+        q->SQL().SetText(u"INSERT INTO " + Text(table) + u" VALUES (:K, :P, :P, :P, :P, :P, :P)");
+    }
+    for (; !read.Eof(); read.Next(), ++key) {
+        const auto stored = read.Fields(0).StoredText();
+        ASSERT_TRUE(stored);
+        for (size_t p = 1; p < asBytes.ParamCount(); ++p) {
+            asBytes.Params(p).SetStoredText(*stored);
+            asText.Params(p).SetAsString(read.Fields(0).AsString());
+        }
+        for (TIBQuery* q : {&asBytes, &asText}) {
+            q->Params(0).SetValue(TValue::Integer(key));
+            q->ExecSQL();
+        }
+    }
+    const std::vector<Text> expected = QueryRows(c.db, u"SELECT * FROM COMO_TEXTO ORDER BY K");
+    EXPECT_EQ(QueryRows(c.db, u"SELECT * FROM COMO_BYTES ORDER BY K"), expected);
+    EXPECT_EQ(expected.size(), 4u);
+    EXPECT_EQ(expected[1].find(u"<null>") != Text::npos, true);  // the empty text, no number
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, RoundTrip, ::testing::Values(1, 3),

@@ -95,8 +95,6 @@ Text TConversao::TextoEstoqueProduto(Text CodEmpresa, const Text& CodProduto, do
 void TConversao::PGravaEstoqueProduto(TIBDatabase& Banco, const Text& CodEmpresa,
                                       const Text& CodProduto, double Estoque, double PrecoCusto,
                                       double PrecoMedio) {
-    TIBQuery qryGravaDados;
-    qryGravaDados.SetDatabase(&Banco);
     // The statement with the values as parameters is prepared once and gives the same row as
     // the statement with the values written into it: the texts go to the database as they
     // would stand in the statement, the numbers as the exact decimals their texts denote.
@@ -106,7 +104,11 @@ void TConversao::PGravaEstoqueProduto(TIBDatabase& Banco, const Text& CodEmpresa
     std::optional<TValue> numeros[3] = {DecimalExato(v.numeros[0]), DecimalExato(v.numeros[1]),
                                         DecimalExato(v.numeros[2])};
     if (numeros[0] && numeros[1] && numeros[2]) {
-        qryGravaDados.SQL().SetText(TextoParametrizado());
+        TIBQuery& qryGravaDados = QEstoque;
+        if (qryGravaDados.Database() != &Banco || qryGravaDados.SQL().Count() == 0) {
+            qryGravaDados.SetDatabase(&Banco);
+            qryGravaDados.SQL().SetText(TextoParametrizado());
+        }
         qryGravaDados.Prepare();
         bool colunasNumericas = true;
         for (size_t i = 8; i < 11; ++i)
@@ -121,6 +123,8 @@ void TConversao::PGravaEstoqueProduto(TIBDatabase& Banco, const Text& CodEmpresa
             return;
         }
     }
+    TIBQuery qryGravaDados;
+    qryGravaDados.SetDatabase(&Banco);
     qryGravaDados.SQL().SetText(
         TextoEstoqueProduto(CodEmpresa, CodProduto, Estoque, PrecoCusto, PrecoMedio));
     qryGravaDados.ExecSQL();

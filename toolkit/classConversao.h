@@ -166,6 +166,9 @@ class TConversao {
     int32_t FNumRegistroAtual = 0;
     TIBQuery QDestino;
     TIBQuery QAuxiliar;
+    // PGravaEstoqueProduto's insert with parameters: its text is set once per database, so a
+    // product's movement costs no scan of the statement text.
+    TIBQuery QEstoque;
     TIBDatabase* cnBanco;
     bool ErroGravacao = false;
 };

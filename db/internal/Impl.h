@@ -95,6 +95,8 @@ struct TIBQuery::Impl {
     // The columns of the prepared statement (none while unprepared).
     const std::vector<TColumn>& OutColumns() const;
     TValue ValueAt(size_t row, size_t column) const;
+    // The stored bytes of a column in a fetched row, std::nullopt for NULL.
+    std::optional<std::string_view> StoredBytesAt(size_t row, size_t column) const;
     bool IsNullAt(size_t row, size_t column) const;
     void RequireActive() const;
 };
