@@ -387,9 +387,19 @@ TEST(Crash, AnInterruptedRunRollsBackAndSwitchesTheTriggersOn) {
                 outcome = status == 0 ? "concluída (sinal na gravação final)"
                                       : "concluída antes do sinal";
             } else if (status == -signal.number) {
-                // Before the run (the files being opened) the signal has its usual effect.
+                // Outside a run the signal has its usual effect: before it (the files being
+                // opened), or, for the second of two, once the first one's cleanup was over.
                 EXPECT_TRUE(after == pair.before);
-                outcome = "sinal antes da conversão, efeito usual, nada gravado";
+                if (moment.twice) {
+                    EXPECT_NE(err.find("Ocorreu um erro durante a conversão! Motivo: A conversão "
+                                       "foi interrompida (sinal " +
+                                       signal.name + ")."),
+                              std::string::npos)
+                        << err;
+                    outcome = "interrompida, nada gravado; o segundo sinal após a limpeza";
+                } else {
+                    outcome = "sinal antes da conversão, efeito usual, nada gravado";
+                }
             } else {
                 EXPECT_EQ(status, 128 + signal.number) << err;
                 EXPECT_EQ(out, "");
