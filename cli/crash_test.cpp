@@ -334,7 +334,9 @@ TEST(Crash, AnInterruptedRunRollsBackAndSwitchesTheTriggersOn) {
         int step = -1;
         int percent = 0;
         std::chrono::milliseconds then{0};
-        bool twice = false;  // a second signal while the run is being undone
+        // A second signal, another one (the same one could merge with the first while pending),
+        // sent as soon as the first is acted on: the run is being undone then.
+        bool twice = false;
     };
     const std::chrono::milliseconds commit = Ms(pair.success - pair.lastStepEnd) / 2;
     const TMoment moments[] = {
@@ -343,7 +345,7 @@ TEST(Crash, AnInterruptedRunRollsBackAndSwitchesTheTriggersOn) {
         {"Produtos 50%", 0ms, 2, 50},
         {"Classificação Fiscal 50%", 0ms, 4, 50},
         {"commit final", 0ms, 5, 100, commit},
-        {"Produtos 50%, duas vezes", 0ms, 2, 50, 0ms, true},
+        {"Classificação Fiscal 50%, dois sinais", 0ms, 4, 50, 0ms, true},
     };
 
     std::map<std::string, int> outcomes;
@@ -365,8 +367,8 @@ TEST(Crash, AnInterruptedRunRollsBackAndSwitchesTheTriggersOn) {
                 tool.SendSignal(signal.number);
                 at = TClock::now() - start;
                 if (moment.twice) {
-                    tool.ReadFor(20ms);
-                    tool.SendSignal(signal.number);
+                    tool.WaitForOutput("Sinal " + signal.name + " recebido", 60s);
+                    tool.SendSignal(signal.number == SIGINT ? SIGTERM : SIGINT);
                 }
                 status = tool.Wait();
                 out = tool.Out();
@@ -409,7 +411,8 @@ TEST(Crash, AnInterruptedRunRollsBackAndSwitchesTheTriggersOn) {
                           std::string::npos)
                     << err;
                 if (moment.twice) {
-                    EXPECT_NE(err.find("aguarde, a conversão está sendo desfeita"),
+                    EXPECT_NE(err.find(std::string(signal.number == SIGINT ? "SIGTERM" : "SIGINT") +
+                                       " recebido: aguarde, a conversão está sendo desfeita"),
                               std::string::npos)
                         << err;
                 }
