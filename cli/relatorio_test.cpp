@@ -20,20 +20,11 @@ const std::vector<std::string> kAllSteps = {"--clientes",     "--fornecedores",
                                             "--produtos",     "--corrigir-estoque",
                                             "--corrigir-ncm", "--corrigir-fornecedores"};
 
-struct TResult {
-    int status = -1;
-    std::string out, err;
-};
+using TResult = TProgramRun;
 
 TResult Unificador(std::vector<std::string> args) {
     args.insert(args.begin(), UNIFICADOR_EXE);
-    TChildProcess tool(args);
-    tool.CloseInput();
-    TResult r;
-    r.status = tool.Wait();
-    r.out = tool.Out();
-    r.err = tool.Err();
-    return r;
+    return RunToEnd(args);
 }
 
 std::string ReadFile(const fs::path& file) {

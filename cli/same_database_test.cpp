@@ -20,19 +20,13 @@ const std::string kSameDatabase =
     "O banco de dados da filial (origem) e o da matriz (destino) são o mesmo banco de dados! "
     "Abra na origem o banco de dados da filial e no destino o da matriz.\n";
 
-struct TResult {
-    int status;
-    std::string out, err;
-};
+using TResult = TProgramRun;
 
 TResult RunTool(const std::vector<std::string>& args,
                 const std::vector<TChildProcess::TVariable>& environment = {}) {
     std::vector<std::string> argv = {UNIFICADOR_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
-    TChildProcess tool(argv, environment);
-    tool.CloseInput();
-    const int status = tool.Wait();
-    return {status, tool.Out(), tool.Err()};
+    return RunToEnd(argv, environment);
 }
 
 std::vector<std::string> AllSteps(const std::string& origem, const std::string& destino) {
