@@ -33,9 +33,10 @@ install: build
 demo: build
 	@BUILD_DIR=$(BUILD_DIR) scripts/demo
 
-# The tool's run against the client library's floor, per step; N=... for one size only.
+# The tool's run against the client library's floor, per step; N=... for one size only,
+# RODADAS=... for another number of rounds per contender (the least time of the rounds counts).
 bench: build
-	$(BUILD_DIR)/bench/bench_unificacao $(if $(N),--n $(N),)
+	$(BUILD_DIR)/bench/bench_unificacao $(if $(N),--n $(N),) $(if $(RODADAS),--rodadas $(RODADAS),)
 
 # SIGKILL at moments spread over a run of all six steps on a generated pair of 15,000 clients
 # and products, checking the destination after each kill; a few minutes, so not in `make test`

@@ -2,8 +2,10 @@
 // client library (Baseline.h), at one or more scales, in one invocation.
 //
 // For each N the branch and head-office pair is generated once (DataGenerator.h) and the head
-// office copied once per contender: the tool, the statement-for-statement baseline and the
-// set-based baseline (Baseline.h). Each contender runs in a child process of its
+// office copied afresh for each run of a contender: the tool, the statement-for-statement
+// baseline and the set-based baseline (Baseline.h). The three run in turn, as many rounds as
+// asked, and each segment's figure is the least of the rounds: the noise of a shared machine
+// only ever adds time. Each contender runs in a child process of its
 // own (this program re-executed with the hidden option --medir), one after the other on the
 // same files: so the peak resident memory each reports (VmHWM) is its own run's and not the
 // generator's or the other contender's, and both start from the same state (a fresh
@@ -12,6 +14,7 @@
 // (Verification.h).
 // Each segment is given in wall-clock seconds and in CPU seconds of the contender's process:
 // on a machine shared with other work the CPU figures are the steadier of the two.
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -36,6 +39,7 @@ namespace fs = std::filesystem;
 
 constexpr char kUsage[] =
     "Uso: bench_unificacao [--n N]... [--pasta PASTA] [--semente S] [--dialeto 1|3]\n"
+    "                      [--rodadas R]\n"
     "\n"
     "Para cada N, gera uma filial e uma matriz de N clientes (como gerar_bases), copia a\n"
     "matriz três vezes e mede, na mesma invocação, a conversão da ferramenta com os seis\n"
@@ -46,6 +50,9 @@ constexpr char kUsage[] =
     "ferramenta/base e ferramenta/conjunto (CPU), o pico de memória residente e, entre\n"
     "tamanhos seguidos, o crescimento do tempo. Confere que as três cópias terminam com\n"
     "o mesmo conteúdo.\n"
+    "Os três concorrentes rodam alternados, R rodadas, cada rodada numa cópia nova da\n"
+    "matriz; cada tempo mostrado é o menor das rodadas, e a linha \"Ruído\" dá, para\n"
+    "cada concorrente, o total de CPU da rodada mais lenta sobre o da mais rápida.\n"
     "Antes da conversão, mede também a verificação (--verificar) dos seis passos e a\n"
     "compara com a conversão da ferramenta.\n"
     "Cada número também sai numa linha RESULT, para o grep.\n"
@@ -55,6 +62,7 @@ constexpr char kUsage[] =
     "                   bench_unificacao na pasta temporária do sistema)\n"
     "  --semente S      semente dos dados (padrão 1)\n"
     "  --dialeto 1|3    dialeto SQL das bases (padrão 1)\n"
+    "  --rodadas R      rodadas de cada concorrente, de 1 a 20 (padrão 3)\n"
     "\n"
     "Código de saída: 0 com as cópias iguais, 1 se alguma medição falhou ou as cópias\n"
     "diferem, 2 para erro de uso.\n";
@@ -64,6 +72,7 @@ struct TOptions {
     fs::path folder = fs::temp_directory_path() / "bench_unificacao";
     uint64_t seed = 1;
     int dialect = 1;
+    int rounds = 3;
 };
 
 int Usage(const std::string& problem) {
@@ -122,9 +131,38 @@ std::string Ratio(double tool, double base) {
     return text;
 }
 
+// Each segment's least time over the rounds, and the peak memory's greatest.
+void KeepLeast(TStepTimes& least, const TStepTimes& round) {
+    for (size_t i = 0; i < kSegmentCount; ++i) {
+        least.seconds[i] = std::min(least.seconds[i], round.seconds[i]);
+        least.cpuSeconds[i] = std::min(least.cpuSeconds[i], round.cpuSeconds[i]);
+    }
+    least.total = std::min(least.total, round.total);
+    least.cpuTotal = std::min(least.cpuTotal, round.cpuTotal);
+    least.peakKiB = std::max(least.peakKiB, round.peakKiB);
+}
+
+// One contender's rounds: the least figures and the spread of its CPU totals.
+struct TRounds {
+    TStepTimes least;
+    double slowestCpu = 0;
+    int count = 0;
+
+    void Add(const TStepTimes& round) {
+        if (count++ == 0)
+            least = round;
+        else
+            KeepLeast(least, round);
+        slowestCpu = std::max(slowestCpu, round.cpuTotal);
+    }
+    std::string Spread() const { return Ratio(slowestCpu, least.cpuTotal); }
+};
+
 struct TSizeResult {
     int64_t n;
     TStepTimes tool, base, set, check;
+    std::string toolSpread, baseSpread, setSpread;
+    int rounds = 1;
 };
 
 // The check before a run against the tool's whole run of the six steps.
@@ -172,6 +210,13 @@ void PrintTable(const TSizeResult& r) {
         double(r.tool.peakKiB) / 1024, double(r.base.peakKiB) / 1024, double(r.set.peakKiB) / 1024);
     std::printf("RESULT n=%lld peak_rss_kib tool=%ld base=%ld set=%ld\n",
                 static_cast<long long>(r.n), r.tool.peakKiB, r.base.peakKiB, r.set.peakKiB);
+    std::printf(
+        "Ruído (%d rodadas; CPU total da mais lenta sobre a mais rápida): ferramenta %s, base %s, "
+        "conjunto %s\n",
+        r.rounds, r.toolSpread.c_str(), r.baseSpread.c_str(), r.setSpread.c_str());
+    std::printf("RESULT n=%lld rounds=%d spread tool=%s base=%s set=%s\n",
+                static_cast<long long>(r.n), r.rounds, r.toolSpread.c_str(), r.baseSpread.c_str(),
+                r.setSpread.c_str());
 }
 
 void PrintGrowth(const TSizeResult& small, const TSizeResult& large) {
@@ -211,14 +256,28 @@ int RunBenchmark(const TOptions& options) {
         const fs::path toolCopy = folder / "MATRIZ-ferramenta.FB";
         const fs::path baseCopy = folder / "MATRIZ-base.FB";
         const fs::path setCopy = folder / "MATRIZ-conjunto.FB";
-        for (const fs::path& copy : {toolCopy, baseCopy, setCopy})
-            fs::copy_file(headOffice, copy, fs::copy_options::overwrite_existing);
-
         // The check reads the pair as the tool's run will find it, and writes nothing.
+        fs::copy_file(headOffice, toolCopy, fs::copy_options::overwrite_existing);
         const TStepTimes check = MeasureInChild("verificacao", branch, toolCopy);
-        TSizeResult r{n, MeasureInChild("ferramenta", branch, toolCopy),
-                      MeasureInChild("base", branch, baseCopy),
-                      MeasureInChild("conjunto", branch, setCopy), check};
+        // The contenders in turn, each round on fresh copies; the last round's copies are
+        // the ones compared below.
+        TRounds tool, base, set;
+        for (int round = 0; round < options.rounds; ++round) {
+            for (const fs::path& copy : {toolCopy, baseCopy, setCopy})
+                fs::copy_file(headOffice, copy, fs::copy_options::overwrite_existing);
+            tool.Add(MeasureInChild("ferramenta", branch, toolCopy));
+            base.Add(MeasureInChild("base", branch, baseCopy));
+            set.Add(MeasureInChild("conjunto", branch, setCopy));
+        }
+        const TSizeResult r{n,
+                            tool.least,
+                            base.least,
+                            set.least,
+                            check,
+                            tool.Spread(),
+                            base.Spread(),
+                            set.Spread(),
+                            options.rounds};
         PrintTable(r);
         PrintCheck(r);
         // The tool's copy and the set-based baseline's, each against the baseline's.
@@ -266,6 +325,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--semente") {
             if (!ParseNumber(value, options.seed))
                 return Usage("--semente espera um número inteiro não negativo");
+        } else if (arg == "--rodadas") {
+            if (!ParseNumber(value, options.rounds) || options.rounds < 1 || options.rounds > 20)
+                return Usage("--rodadas espera um número inteiro de 1 a 20");
         } else if (arg == "--dialeto") {
             if (!ParseNumber(value, options.dialect) ||
                 (options.dialect != 1 && options.dialect != 3))
