@@ -52,16 +52,17 @@ TCopiaLinha::TCopiaLinha(TIBQuery& qryBusca, TIBQuery& qryGrava, const Text& key
 }
 
 void TCopiaLinha::Preenche(const Text& key) {
-    // A text travels as its stored bytes: same column type on both sides, so it needs no
-    // decoding into UTF-16 and encoding back.
-    for (auto& par : pares_) {
-        if (const auto bytes = par.field.StoredText())
-            par.param->SetStoredText(*bytes);
-        else
-            par.param->SetValue(par.field.AsVariant());
-    }
+    for (auto& par : pares_)
+        CopiaValor(par.field, *par.param);
     if (keyParam_)
         keyParam_->SetAsString(key);
+}
+
+void CopiaValor(const TField& field, TParam& param) {
+    if (const auto stored = field.Stored())
+        param.SetStored(*stored);
+    else
+        param.SetValue(field.AsVariant());
 }
 
 Text VarianteComoTexto(const TField& field) {

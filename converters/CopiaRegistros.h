@@ -40,6 +40,11 @@ class TCopiaLinha {
     TParam* keyParam_ = nullptr;
 };
 
+// Sets `param` to the current value of `field`. A value travels as its stored bytes (only a
+// large object is read and written again): into a column of the same type it needs no
+// decoding and encoding back, and into another it binds as the decoded value would.
+void CopiaValor(const TField& field, TParam& param);
+
 // The value of a field converted to text, as the run-time's variant conversion does it:
 // NULL cannot be converted and fails with "Could not convert variant of type (Null) into type
 // (OleStr)".

@@ -139,25 +139,22 @@ void TProdutosController::PAtualizaDadosMovimentações(TIBDatabase& DbOrigem, T
 
     // The row's number is the movement's SEQUENCIA.
     progresso.Percorre(qryBusca, [&](int32_t vContaRegistro) {
-        pQuantidade.SetValue(estoque.AsVariant());
+        CopiaValor(estoque, pQuantidade);
         pEstoqAnt.SetValue(TValue::Integer(0));
         pSequencia.SetValue(TValue::Integer(vContaRegistro));
-        pPrecoCusto.SetValue(precoCusto.AsVariant());
-        pPrecoMedio.SetValue(precoMedio.AsVariant());
+        CopiaValor(precoCusto, pPrecoCusto);
+        CopiaValor(precoMedio, pPrecoMedio);
         pCodProd.SetAsString(CodigoDestino(codigo));
 
         for (auto& campo : campos) {
             if (campo.origem == TOrigemValor::Proprio) {
-                if (const auto bytes = campo.field.StoredText()) {
-                    for (TParam* p : campo.params)
-                        p->SetStoredText(*bytes);
-                    continue;
-                }
+                for (TParam* p : campo.params)
+                    CopiaValor(campo.field, *p);
+                continue;
             }
-            TValue value = campo.origem == TOrigemValor::CodigoRecodificado
-                               ? TValue::FromText(RecodificaProduto(campo.field.AsString()))
-                           : campo.origem == TOrigemValor::Zero ? TValue::Integer(0)
-                                                                : campo.field.AsVariant();
+            const TValue value = campo.origem == TOrigemValor::CodigoRecodificado
+                                     ? TValue::FromText(RecodificaProduto(campo.field.AsString()))
+                                     : TValue::Integer(0);
             for (TParam* p : campo.params)
                 p->SetValue(value);
         }

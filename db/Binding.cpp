@@ -120,6 +120,70 @@ void BindText(TSlot s, const Text& text, TBlobTarget& blobs, bool dialect1) {
     SetBytesAsText(s, EncodeCp1252(text), 0);
 }
 
+void BindValue(TSlot s, const TValue& v, TBlobTarget& blobs, bool dialect1) {
+    const short type = s.column.type;
+    switch (v.Kind()) {
+        case TValueKind::Null:
+            return SetNull(s);
+        case TValueKind::Text:
+            return BindText(s, v.TextValue(), blobs, dialect1);
+        case TValueKind::Bytes:
+            if (type == SQL_BLOB)
+                return SetBlob(s, blobs, v.BytesValue());
+            return SetBytesAsText(s, v.BytesValue(), IsTextType(type) ? s.column.subtype : 0);
+        default:
+            break;
+    }
+    if (IsTextType(type) || type == SQL_BLOB)
+        return BindText(s, v.ToText(), blobs, dialect1);
+    switch (v.Kind()) {
+        case TValueKind::Integer:
+            return SetNative(s, SQL_INT64, v.IntegerValue());
+        case TValueKind::Scaled:
+            return SetNative(s, SQL_INT64, v.IntegerValue(), short(v.ScaleValue()));
+        case TValueKind::Float:
+            return SetNative(s, SQL_DOUBLE, v.FloatValue());
+        case TValueKind::Date:
+            if (dialect1 || type == SQL_TIMESTAMP)
+                return SetNative(s, SQL_TIMESTAMP, ISC_TIMESTAMP{v.DateDays(), 0});
+            return SetNative(s, SQL_TYPE_DATE, ISC_DATE(v.DateDays()));
+        case TValueKind::Time:
+            return SetNative(s, SQL_TYPE_TIME, ISC_TIME(v.TimeUnits()));
+        case TValueKind::Timestamp:
+            return SetNative(s, SQL_TIMESTAMP, ISC_TIMESTAMP{v.DateDays(), v.TimeUnits()});
+        case TValueKind::Boolean:
+            return SetNative(s, SQL_BOOLEAN, static_cast<unsigned char>(v.BooleanValue()));
+        default:
+            throw EDatabaseError(u"A parameter of this kind cannot be bound");
+    }
+}
+
+// A value given as a column's stored bytes: a text reaches texts and blobs as its bytes and any
+// other column as its text would; any other value reaches a column of exactly its own type as
+// the bytes themselves, and a different column as its decoded value would.
+void BindStored(TSlot s, const TStoredType& t, const std::string& bytes, TBlobTarget& blobs,
+                bool dialect1) {
+    const short type = s.column.type;
+    if (IsTextType(t.type)) {
+        if (IsTextType(type))
+            return SetBytesAsText(s, bytes, s.column.subtype);
+        if (type == SQL_BLOB)
+            return SetBlob(s, blobs, bytes);
+        return BindText(s, DecodeCp1252(bytes), blobs, dialect1);
+    }
+    if (type != t.type || s.column.scale != t.scale || s.column.subtype != t.subtype)
+        return BindValue(s, DecodeStored({{}, t.type, t.scale, t.subtype, t.length}, bytes), blobs,
+                         dialect1);
+    s.var.sqltype = short(t.type | 1);
+    s.var.sqlscale = t.scale;
+    s.var.sqlsubtype = t.subtype;
+    s.var.sqllen = t.length;
+    s.buffer.assign(bytes);
+    s.var.sqldata = s.buffer.data();
+    s.indicator = 0;
+    s.var.sqlind = &s.indicator;
+}
+
 }  // namespace
 
 void TIBQuery::Impl::Bind() {
@@ -130,57 +194,11 @@ void TIBQuery::Impl::Bind() {
     for (size_t i = 0; i < p.inColumns.size(); ++i) {
         TSlot s{in->sqlvar[i], p.inBuffers[i], p.inIndicators[i], p.inColumns[i]};
         static const TValue kNull;
-        const TValue& v = i < params.size() ? params[i]->Value() : kNull;
-        const short type = s.column.type;
-        switch (v.Kind()) {
-            case TValueKind::Null:
-                SetNull(s);
-                break;
-            case TValueKind::Text:
-                BindText(s, v.TextValue(), blobs, dialect1);
-                break;
-            case TValueKind::Bytes:
-                // Stored text reaches any other column as its text would.
-                if (params[i]->HoldsStoredText() && !IsTextType(type) && type != SQL_BLOB)
-                    BindText(s, DecodeCp1252(v.BytesValue()), blobs, dialect1);
-                else if (type == SQL_BLOB)
-                    SetBlob(s, blobs, v.BytesValue());
-                else
-                    SetBytesAsText(s, v.BytesValue(), IsTextType(type) ? s.column.subtype : 0);
-                break;
-            default:
-                if (IsTextType(type) || type == SQL_BLOB) {
-                    BindText(s, v.ToText(), blobs, dialect1);
-                    break;
-                }
-                switch (v.Kind()) {
-                    case TValueKind::Integer:
-                        SetNative(s, SQL_INT64, v.IntegerValue());
-                        break;
-                    case TValueKind::Scaled:
-                        SetNative(s, SQL_INT64, v.IntegerValue(), short(v.ScaleValue()));
-                        break;
-                    case TValueKind::Float:
-                        SetNative(s, SQL_DOUBLE, v.FloatValue());
-                        break;
-                    case TValueKind::Date:
-                        if (dialect1 || type == SQL_TIMESTAMP)
-                            SetNative(s, SQL_TIMESTAMP, ISC_TIMESTAMP{v.DateDays(), 0});
-                        else
-                            SetNative(s, SQL_TYPE_DATE, ISC_DATE(v.DateDays()));
-                        break;
-                    case TValueKind::Time:
-                        SetNative(s, SQL_TYPE_TIME, ISC_TIME(v.TimeUnits()));
-                        break;
-                    case TValueKind::Timestamp:
-                        SetNative(s, SQL_TIMESTAMP, ISC_TIMESTAMP{v.DateDays(), v.TimeUnits()});
-                        break;
-                    case TValueKind::Boolean:
-                        SetNative(s, SQL_BOOLEAN, static_cast<unsigned char>(v.BooleanValue()));
-                        break;
-                    default:
-                        throw EDatabaseError(u"A parameter of this kind cannot be bound");
-                }
-        }
+        const TParam* param = i < params.size() ? params[i].get() : nullptr;
+        const TValue& v = param ? param->Value() : kNull;
+        if (param && param->StoredType() && !v.IsNull())
+            BindStored(s, *param->StoredType(), v.BytesValue(), blobs, dialect1);
+        else
+            BindValue(s, v, blobs, dialect1);
     }
 }

@@ -18,8 +18,9 @@ TValue Numeric(int64_t v, short scale) {
     return scale < 0 ? TValue::Scaled(v, scale) : TValue::Integer(v);
 }
 
-// The database's value of a column, as packed in a fetched row.
-TValue DecodeColumn(const TColumn& c, std::string_view bytes) {
+}  // namespace
+
+TValue DecodeStored(const TColumn& c, std::string_view bytes) {
     switch (c.type) {
         case SQL_TEXT:
         case SQL_VARYING:
@@ -55,12 +56,14 @@ TValue DecodeColumn(const TColumn& c, std::string_view bytes) {
     }
 }
 
-std::string_view ColumnBytes(const std::string& row, size_t column, bool& isNull) {
+namespace {
+
+std::string_view ColumnBytes(std::string_view row, size_t column, bool& isNull) {
     uint32_t begin, end;
     std::memcpy(&begin, row.data() + column * sizeof begin, sizeof begin);
     std::memcpy(&end, row.data() + (column + 1) * sizeof end, sizeof end);
     isNull = row[begin] == '\0';
-    return std::string_view(row).substr(begin + 1, end - begin - 1);
+    return row.substr(begin + 1, end - begin - 1);
 }
 
 std::string ReadBlob(TAttachmentHandle& attachment, TTransactionHandle& transaction, ISC_QUAD id) {
@@ -89,7 +92,8 @@ bool TIBQuery::Impl::FetchOne() {
     }
     Check(st);
     const size_t n = size_t(out->sqld);
-    std::string row((n + 1) * sizeof(uint32_t), '\0');
+    std::string& row = rowBuffer;
+    row.assign((n + 1) * sizeof(uint32_t), '\0');
     auto setOffset = [&](size_t i, size_t value) {
         uint32_t o = uint32_t(value);
         std::memcpy(row.data() + i * sizeof o, &o, sizeof o);
@@ -121,7 +125,7 @@ bool TIBQuery::Impl::FetchOne() {
         }
     }
     setOffset(n, row.size());
-    rows.push_back(std::move(row));
+    rows.Append(row);
     return true;
 }
 
@@ -162,8 +166,8 @@ TValue TIBQuery::Impl::ValueAt(size_t row, size_t column) const {
         // the identifier belongs to is in progress.
         ISC_QUAD id;
         std::memcpy(&id, bytes.data(), sizeof id);
-        return DecodeColumn(
+        return DecodeStored(
             c, ReadBlob(ImplOf(*database).attachment, ImplOf(*transaction).handle, id));
     }
-    return DecodeColumn(c, bytes);
+    return DecodeStored(c, bytes);
 }

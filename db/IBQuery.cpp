@@ -21,6 +21,30 @@ void EraseFrom(std::vector<T*>& list, T* item) {
 bool IsTextColumn(const TColumn& c) {
     return c.type == SQL_TEXT || c.type == SQL_VARYING || (c.type == SQL_BLOB && c.subtype == 1);
 }
+
+// The kind of value a column of this type decodes to.
+TValueKind StoredKind(const TStoredType& t) {
+    switch (t.type) {
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+            return t.scale < 0 ? TValueKind::Scaled : TValueKind::Integer;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            return TValueKind::Float;
+        case SQL_TYPE_DATE:
+            return TValueKind::Date;
+        case SQL_TYPE_TIME:
+            return TValueKind::Time;
+        case SQL_TIMESTAMP:
+            return TValueKind::Timestamp;
+        case SQL_BOOLEAN:
+            return TValueKind::Boolean;
+        default:
+            return TValueKind::Text;
+    }
+}
 }  // namespace
 
 void SetStatementHook(TStatementHook hook) {
@@ -32,21 +56,24 @@ void SetStatementHook(TStatementHook hook) {
 void TParam::SetAsString(Text value) {
     dataType_ = TValueKind::Text;
     value_ = TValue::FromText(std::move(value));
-    storedText_ = false;
+    storedType_.reset();
 }
 
 void TParam::SetValue(TValue value) {
     if (dataType_ == TValueKind::Null && !value.IsNull())
         dataType_ = value.Kind();
     value_ = std::move(value);
-    storedText_ = false;
+    storedType_.reset();
 }
 
-void TParam::SetStoredText(std::string_view bytes) {
+void TParam::SetStored(const TStoredValue& stored) {
     if (dataType_ == TValueKind::Null)
-        dataType_ = TValueKind::Text;
-    value_ = TValue::Bytes(std::string(bytes));
-    storedText_ = true;
+        dataType_ = StoredKind(stored.type);
+    if (value_.Kind() == TValueKind::Bytes)
+        value_.AssignBytes(stored.bytes);  // keeps the buffer: no allocation per row
+    else
+        value_ = TValue::Bytes(std::string(stored.bytes));
+    storedType_ = stored.type;
 }
 
 // ---- TSQLText ----
@@ -258,7 +285,7 @@ void TIBQuery::Open() {
     Check(st);
     q.cursorOpen = true;
     q.allFetched = false;
-    q.rows.clear();
+    q.rows.Clear();
     q.active = true;
     ++q.generation;
     try {
@@ -268,7 +295,7 @@ void TIBQuery::Open() {
         throw;
     }
     q.current = 0;
-    q.eof = q.rows.empty();
+    q.eof = q.rows.Empty();
 }
 
 void TIBQuery::Prepare() {
@@ -311,8 +338,7 @@ void TIBQuery::Impl::CloseQuietly() noexcept {
         ++generation;
     active = false;
     allFetched = false;
-    rows.clear();
-    rows.shrink_to_fit();
+    rows.Clear();
     current = 0;
     eof = true;
 }
@@ -355,7 +381,7 @@ void TIBQuery::Impl::RequireActive() const {
 void TIBQuery::First() {
     impl_->RequireActive();
     impl_->current = 0;
-    impl_->eof = impl_->rows.empty();
+    impl_->eof = impl_->rows.Empty();
 }
 
 void TIBQuery::Next() {
@@ -363,7 +389,7 @@ void TIBQuery::Next() {
     q.RequireActive();
     if (q.eof)
         return;
-    if (q.current + 1 < q.rows.size() || q.FetchOne())
+    if (q.current + 1 < q.rows.Size() || q.FetchOne())
         ++q.current;
     else
         q.eof = true;
@@ -373,15 +399,15 @@ void TIBQuery::Last() {
     Impl& q = *impl_;
     q.RequireActive();
     q.FetchAll();
-    q.eof = q.rows.empty();
-    q.current = q.rows.empty() ? 0 : q.rows.size() - 1;
+    q.eof = q.rows.Empty();
+    q.current = q.rows.Empty() ? 0 : q.rows.Size() - 1;
 }
 
 bool TIBQuery::Eof() const {
     return impl_->eof;
 }
 size_t TIBQuery::RecordCount() const {
-    return impl_->rows.size();
+    return impl_->rows.Size();
 }
 size_t TIBQuery::RecNo() const {
     return impl_->current;
@@ -390,9 +416,9 @@ size_t TIBQuery::RecNo() const {
 void TIBQuery::SetRecNo(size_t row) {
     Impl& q = *impl_;
     q.RequireActive();
-    while (row >= q.rows.size() && q.FetchOne()) {
+    while (row >= q.rows.Size() && q.FetchOne()) {
     }
-    if (row >= q.rows.size())
+    if (row >= q.rows.Size())
         throw EDatabaseError(u"Record number out of range");
     q.current = row;
     q.eof = false;
@@ -453,7 +479,7 @@ bool TIBQuery::Locate(TextView keyField, const TValue& value, TLocateOptions opt
         }
     };
     for (size_t row = 0;; ++row) {
-        if (row >= q.rows.size() && !q.FetchOne())
+        if (row >= q.rows.Size() && !q.FetchOne())
             break;
         if (matches(row)) {
             q.current = row;
@@ -471,8 +497,8 @@ std::unordered_map<Text, size_t> TIBQuery::KeyIndex(TextView keyField) {
     TField field = FieldByName(keyField);
     q.FetchAll();
     std::unordered_map<Text, size_t> index;
-    index.reserve(q.rows.size());
-    for (size_t row = 0; row < q.rows.size(); ++row) {
+    index.reserve(q.rows.Size());
+    for (size_t row = 0; row < q.rows.Size(); ++row) {
         if (q.IsNullAt(row, field.index_))
             continue;
         index.try_emplace(q.ValueAt(row, field.index_).ToText(), row);
@@ -520,26 +546,29 @@ TValue TField::AsVariant() const {
     const auto& q = *q_->impl_;
     if (!q.active || q.generation != generation_)
         throw EDatabaseError(u"Field '" + name_ + u"' not found");
-    if (q.rows.empty())
+    if (q.rows.Empty())
         return TValue();
     return q.ValueAt(q.current, index_);
 }
 
-std::optional<std::string_view> TField::StoredText() const {
+std::optional<TStoredValue> TField::Stored() const {
     const auto& q = *q_->impl_;
     if (!q.active || q.generation != generation_)
         throw EDatabaseError(u"Field '" + name_ + u"' not found");
-    const TColumn& column = q.OutColumns()[index_];
-    if (q.rows.empty() || (column.type != SQL_TEXT && column.type != SQL_VARYING))
+    const TColumn& c = q.OutColumns()[index_];
+    if (q.rows.Empty() || c.type == SQL_BLOB)
         return std::nullopt;
-    return q.StoredBytesAt(q.current, index_);
+    const auto bytes = q.StoredBytesAt(q.current, index_);
+    if (!bytes)
+        return std::nullopt;
+    return TStoredValue{{c.type, c.scale, c.subtype, c.length}, *bytes};
 }
 
 bool TField::IsNull() const {
     const auto& q = *q_->impl_;
     if (!q.active || q.generation != generation_)
         throw EDatabaseError(u"Field '" + name_ + u"' not found");
-    return q.rows.empty() || q.IsNullAt(q.current, index_);
+    return q.rows.Empty() || q.IsNullAt(q.current, index_);
 }
 Text TField::AsString() const {
     return AsVariant().ToText();

@@ -33,6 +33,19 @@ class TIBDatabase;
 class TIBTransaction;
 class TIBQuery;
 
+// The type a column of the database is described with (what the server reports; opaque to
+// callers), and a value of such a column as its stored bytes.
+struct TStoredType {
+    short type = 0;
+    short scale = 0;
+    short subtype = 0;
+    short length = 0;
+};
+struct TStoredValue {
+    TStoredType type;
+    std::string_view bytes;
+};
+
 class TParam {
   public:
     explicit TParam(Text name) : name_(std::move(name)) {}
@@ -42,16 +55,16 @@ class TParam {
     void SetAsString(Text value);
     // Stores any value; NULL makes the parameter NULL.
     void SetValue(TValue value);
-    // Stores a text given as its bytes in the connection's code page (as TField::StoredText
-    // gives them). It binds as SetAsString of the decoded text would, but reaches a text or
-    // blob column without being decoded and encoded again. Value() is then of kind Bytes.
-    void SetStoredText(std::string_view bytes);
+    // Stores a column's value as its stored bytes (as TField::Stored gives them). It binds as
+    // SetValue of the field's decoded value would; into a column of exactly the same type it
+    // goes as the bytes themselves, without being decoded. Value() is then of kind Bytes.
+    void SetStored(const TStoredValue& stored);
     void Clear() {
         value_ = TValue();
-        storedText_ = false;
+        storedType_.reset();
     }
-    // Whether the value was stored by SetStoredText.
-    bool HoldsStoredText() const { return storedText_; }
+    // The type of the value stored by SetStored, if it was stored so.
+    const std::optional<TStoredType>& StoredType() const { return storedType_; }
 
     const TValue& Value() const { return value_; }
     bool IsNull() const { return value_.IsNull(); }
@@ -63,7 +76,7 @@ class TParam {
     Text name_;
     TValue value_;
     TValueKind dataType_ = TValueKind::Null;
-    bool storedText_ = false;
+    std::optional<TStoredType> storedType_;
 };
 
 // A light handle on one column of an open query's current row. It stays usable while the
@@ -76,9 +89,9 @@ class TField {
     double AsFloat() const;
     TValue AsVariant() const;
     bool IsNull() const;
-    // The value of a CHAR or VARCHAR column as its stored bytes, not decoded (valid until the
-    // query moves or closes); std::nullopt for NULL and for columns of other types.
-    std::optional<std::string_view> StoredText() const;
+    // The value as its column's type and stored bytes (valid until the query moves or closes);
+    // std::nullopt for NULL and for large objects (BLOB), which hold only an identifier.
+    std::optional<TStoredValue> Stored() const;
 
   private:
     friend class TIBQuery;

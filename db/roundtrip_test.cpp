@@ -171,7 +171,8 @@ TEST_P(RoundTrip, ValuesArriveBitForBit) {
     }
     origin.tr.Commit();
 
-    // Copy every row as its fields' values, as the row copy does: texts as their stored bytes.
+    // Copy every row as its fields' stored bytes, as the row copy does (a large object as its
+    // value).
     TIBQuery read, copy;
     read.SetDatabase(&origin.db);
     read.SQL().SetText(u"SELECT * FROM RT ORDER BY ROWNO");
@@ -181,8 +182,8 @@ TEST_P(RoundTrip, ValuesArriveBitForBit) {
     for (; !read.Eof(); read.Next()) {
         for (size_t f = 0; f < read.FieldCount(); ++f) {
             TParam& param = copy.ParamByName(u"P" + read.Fields(f).FieldName());
-            if (const auto stored = read.Fields(f).StoredText())
-                param.SetStoredText(*stored);
+            if (const auto stored = read.Fields(f).Stored())
+                param.SetStored(*stored);
             else
                 param.SetValue(read.Fields(f).AsVariant());
         }
@@ -227,46 +228,77 @@ TEST_P(RoundTrip, ValuesArriveBitForBit) {
     EXPECT_EQ(bytes.Fields(3).AsInteger(), 3'500'000);
 }
 
-// A text passed as its stored bytes binds as the decoded text would, into columns of every
-// kind: the same bytes into texts and blobs, the converted value (or NULL for the empty text)
-// into numbers.
-TEST_P(RoundTrip, StoredTextBindsAsItsText) {
-    TTempDatabase file(GetParam(), false);
-    TConnection c(file.Path());
-    const Text columns =
-        u"(K INTEGER, C CHAR(6), V VARCHAR(6), I INTEGER, N NUMERIC(9,2), "
-        u"F DOUBLE PRECISION, B BLOB SUB_TYPE 1)";
-    ExecStatements(c.db,
-                   {u"CREATE TABLE ORIGEM (V VARCHAR(6))", u"CREATE TABLE COMO_BYTES " + columns,
-                    u"CREATE TABLE COMO_TEXTO " + columns});
-    ExecStatements(c.db,
-                   {u"INSERT INTO ORIGEM VALUES ('12')", u"INSERT INTO ORIGEM VALUES ('')",
-                    u"INSERT INTO ORIGEM VALUES ('100')", u"INSERT INTO ORIGEM VALUES ('-3')"});
-    TIBQuery read, asBytes, asText;
-    read.SetDatabase(&c.db);
-    read.SQL().SetText(u"SELECT V FROM ORIGEM");
-    read.Open();
-    int64_t key = 0;
-    for (auto [q, table] : {std::pair{&asBytes, u"COMO_BYTES"}, {&asText, u"COMO_TEXTO"}}) {
-        q->SetDatabase(&c.db);
-        q->SQL().SetText(u"INSERT INTO " + Text(table) + u" VALUES (:K, :P, :P, :P, :P, :P, :P)");
-    }
-    for (; !read.Eof(); read.Next(), ++key) {
-        const auto stored = read.Fields(0).StoredText();
-        ASSERT_TRUE(stored);
-        for (size_t p = 1; p < asBytes.ParamCount(); ++p) {
-            asBytes.Params(p).SetStoredText(*stored);
-            asText.Params(p).SetAsString(read.Fields(0).AsString());
+// A value passed as its stored bytes binds as its decoded value would, into columns of every
+// kind: as the bytes themselves into a column of its own type, converted into any other (for a
+// text into numbers, NULL for the empty text).
+TEST_P(RoundTrip, StoredValueBindsAsItsDecodedValue) {
+    struct TCase {
+        Text originType;
+        std::vector<Text> values;
+        std::vector<Text> targets;  // column definitions
+    };
+    const std::vector<TCase> cases = {
+        {u"VARCHAR(6)",
+         {u"'12'", u"''", u"'100'", u"'-3'"},
+         {u"C CHAR(6)", u"V VARCHAR(6)", u"I INTEGER", u"N NUMERIC(9,2)", u"F DOUBLE PRECISION",
+          u"B BLOB SUB_TYPE 1"}},
+        {u"INTEGER",
+         {u"12", u"-3", u"0", u"NULL"},
+         {u"I INTEGER", u"S SMALLINT", u"N NUMERIC(9,2)", u"F DOUBLE PRECISION", u"V VARCHAR(20)",
+          u"B BLOB SUB_TYPE 1"}},
+        {u"NUMERIC(9,2)",
+         {u"1.25", u"-0.01", u"999999.99"},
+         {u"N NUMERIC(9,2)", u"M NUMERIC(9,3)", u"I INTEGER", u"F DOUBLE PRECISION",
+          u"V VARCHAR(20)"}},
+        {u"DOUBLE PRECISION",
+         {u"2.5", u"-1e10", u"0.1"},
+         {u"F DOUBLE PRECISION", u"R FLOAT", u"N NUMERIC(15,2)", u"V VARCHAR(30)"}},
+        {u"DATE",
+         {u"'2026-12-13'", u"'1900-02-28'"},
+         {u"D DATE", u"T TIMESTAMP", u"V VARCHAR(30)"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.originType));
+        TTempDatabase file(GetParam(), false);
+        TConnection db(file.Path());
+        Text columns = u"K INTEGER", params = u":K";
+        for (const Text& target : c.targets)
+            columns += u", " + target, params += u", :P";
+        std::vector<Text> setUp = {u"CREATE TABLE ORIGEM (K INTEGER, V " + c.originType + u")",
+                                   u"CREATE TABLE COMO_BYTES (" + columns + u")",
+                                   u"CREATE TABLE COMO_VALOR (" + columns + u")"};
+        for (size_t k = 0; k < c.values.size(); ++k)
+            setUp.push_back(u"INSERT INTO ORIGEM VALUES (" + IntToText(int64_t(k)) + u", " +
+                            c.values[k] + u")");
+        ExecStatements(db.db, setUp);
+
+        TIBQuery read, asBytes, asValue;
+        read.SetDatabase(&db.db);
+        read.SQL().SetText(u"SELECT K, V FROM ORIGEM ORDER BY K");
+        read.Open();
+        for (auto [q, table] : {std::pair{&asBytes, u"COMO_BYTES"}, {&asValue, u"COMO_VALOR"}}) {
+            q->SetDatabase(&db.db);
+            q->SQL().SetText(u"INSERT INTO " + Text(table) + u" VALUES (" + params + u")");
         }
-        for (TIBQuery* q : {&asBytes, &asText}) {
-            q->Params(0).SetValue(TValue::Integer(key));
-            q->ExecSQL();
+        for (; !read.Eof(); read.Next()) {
+            const auto stored = read.Fields(1).Stored();
+            ASSERT_EQ(bool(stored), !read.Fields(1).IsNull());
+            for (size_t p = 1; p < asBytes.ParamCount(); ++p) {
+                if (stored)
+                    asBytes.Params(p).SetStored(*stored);
+                else
+                    asBytes.Params(p).SetValue(TValue());
+                asValue.Params(p).SetValue(read.Fields(1).AsVariant());
+            }
+            for (TIBQuery* q : {&asBytes, &asValue}) {
+                q->Params(0).SetValue(read.Fields(0).AsVariant());
+                q->ExecSQL();
+            }
         }
+        const std::vector<Text> expected = QueryRows(db.db, u"SELECT * FROM COMO_VALOR ORDER BY K");
+        EXPECT_EQ(QueryRows(db.db, u"SELECT * FROM COMO_BYTES ORDER BY K"), expected);
+        EXPECT_EQ(expected.size(), c.values.size());
     }
-    const std::vector<Text> expected = QueryRows(c.db, u"SELECT * FROM COMO_TEXTO ORDER BY K");
-    EXPECT_EQ(QueryRows(c.db, u"SELECT * FROM COMO_BYTES ORDER BY K"), expected);
-    EXPECT_EQ(expected.size(), 4u);
-    EXPECT_EQ(expected[1].find(u"<null>") != Text::npos, true);  // the empty text, no number
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, RoundTrip, ::testing::Values(1, 3),

@@ -8,6 +8,7 @@
 
 #include "DatabaseError.h"
 #include "FbHandles.h"
+#include "FetchedRows.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
 #include "IBTransaction.h"
@@ -73,7 +74,8 @@ struct TIBQuery::Impl {
     bool active = false;
     bool cursorOpen = false;
     bool allFetched = false;
-    std::vector<std::string> rows;
+    TFetchedRows rows;
+    std::string rowBuffer;  // where FetchOne packs a row before storing it
     size_t current = 0;
     bool eof = true;
     uint64_t generation = 1;
@@ -100,6 +102,10 @@ struct TIBQuery::Impl {
     bool IsNullAt(size_t row, size_t column) const;
     void RequireActive() const;
 };
+
+// The database's value of a column of type `c` from its stored bytes (for a BLOB, its
+// content), as packed in a fetched row.
+TValue DecodeStored(const TColumn& c, std::string_view bytes);
 
 // Closes every one of `queries`, then drops their preparations.
 void CloseAndUnprepare(const std::vector<TIBQuery::Impl*>& queries) noexcept;
