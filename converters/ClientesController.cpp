@@ -41,9 +41,8 @@ void TClientesController::PreencheDadosClientes(TIBDatabase& DbOrigem, TIBDataba
     progresso.Percorre(qryBusca, [&](int32_t) {
         const Text codigo = conversao.StrZero(IntToText(vCodCliente), 8);
         copiaCliente.Preenche(codigo);
-        auto complemento = complementos.find(codigoOrigem.AsString());
-        if (complemento != complementos.end()) {
-            qryBuscaCompClie.SetRecNo(complemento->second);
+        if (const auto complemento = complementos.Find(codigoOrigem)) {
+            qryBuscaCompClie.SetRecNo(*complemento);
             copiaComplemento.Preenche(codigo);
             qryGravaCompClie.ExecSQL();
         }

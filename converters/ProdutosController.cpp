@@ -52,15 +52,15 @@ void TProdutosController::PreencheDadosProdutos(TIBDatabase& DbOrigem, TIBDataba
         const Text C = codigoOrigem.AsString();
         const Text N = RecodificaProduto(C);
         copiaProduto.Preenche(N);
-        if (auto complemento = complementos.find(C); complemento != complementos.end()) {
-            qryBuscaCompProd.SetRecNo(complemento->second);
+        if (const auto complemento = complementos.Find(codigoOrigem)) {
+            qryBuscaCompProd.SetRecNo(*complemento);
             copiaComplemento.Preenche(N);
             conversao.PGravaEstoqueProduto(DbDestino, u"00", N, estoque.AsFloat(),
                                            precoCusto.AsFloat(), precoMedio.AsFloat());
             qryGravaCompProd.ExecSQL();
         }
-        if (auto detalhe = detalhes.find(C); detalhe != detalhes.end()) {
-            qryBuscaProdDetalhe.SetRecNo(detalhe->second);
+        if (const auto detalhe = detalhes.Find(codigoOrigem)) {
+            qryBuscaProdDetalhe.SetRecNo(*detalhe);
             copiaDetalhe.Preenche(N);
             qryGravaProdDetalhe.ExecSQL();
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CodePage.h"
 #include "FaultInjection.h"
 #include "FormatSettings.h"
 #include "Impl.h"
@@ -16,6 +17,10 @@ TStatementHook& StatementHook() {
 template <typename T>
 void EraseFrom(std::vector<T*>& list, T* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+bool IsTextType(short type) {
+    return type == SQL_TEXT || type == SQL_VARYING;
 }
 
 bool IsTextColumn(const TColumn& c) {
@@ -492,18 +497,44 @@ bool TIBQuery::Locate(TextView keyField, const TValue& value, TLocateOptions opt
     return false;
 }
 
-std::unordered_map<Text, size_t> TIBQuery::KeyIndex(TextView keyField) {
+TKeyIndex TIBQuery::KeyIndex(TextView keyField) {
     Impl& q = *impl_;
     TField field = FieldByName(keyField);
     q.FetchAll();
-    std::unordered_map<Text, size_t> index;
-    index.reserve(q.rows.Size());
+    const TColumn& column = q.OutColumns()[field.index_];
+    TKeyIndex index;
+    index.rows_.reserve(q.rows.Size());
     for (size_t row = 0; row < q.rows.Size(); ++row) {
-        if (q.IsNullAt(row, field.index_))
+        const auto bytes = q.StoredBytesAt(row, field.index_);
+        if (!bytes)
             continue;
-        index.try_emplace(q.ValueAt(row, field.index_).ToText(), row);
+        if (IsTextType(column.type))
+            index.rows_.try_emplace(std::string(*bytes), row);
+        else
+            index.rows_.try_emplace(EncodeCp1252(q.ValueAt(row, field.index_).ToText()), row);
     }
     return index;
+}
+
+std::optional<size_t> TKeyIndex::FindBytes(std::string_view bytes) const {
+    const auto row = rows_.find(bytes);
+    return row == rows_.end() ? std::nullopt : std::optional<size_t>(row->second);
+}
+
+std::optional<size_t> TKeyIndex::Find(TextView text) const {
+    std::string bytes;
+    try {
+        bytes = EncodeCp1252(text);
+    } catch (const EConvertError&) {
+        return std::nullopt;  // no key holds a character the code page lacks
+    }
+    return FindBytes(bytes);
+}
+
+std::optional<size_t> TKeyIndex::Find(const TField& field) const {
+    if (const auto stored = field.Stored(); stored && IsTextType(stored->type.type))
+        return FindBytes(stored->bytes);
+    return Find(field.AsString());
 }
 
 int64_t TIBQuery::RowsAffected() const {
@@ -571,6 +602,9 @@ bool TField::IsNull() const {
     return q.rows.Empty() || q.IsNullAt(q.current, index_);
 }
 Text TField::AsString() const {
+    // A text column's value decoded straight from its bytes; the same as its variant's text.
+    if (const auto stored = Stored(); stored && IsTextType(stored->type.type))
+        return DecodeCp1252(stored->bytes);
     return AsVariant().ToText();
 }
 

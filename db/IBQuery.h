@@ -119,6 +119,30 @@ class TSQLText {
     TIBQuery& q_;
 };
 
+// Every row's text form of a key column mapped to the first row that has it (NULLs left out):
+// the rows Locate with a text value would find, at O(1) per look-up. The keys are kept as their
+// bytes in the connection's code page, so a look-up by a text column's field decodes nothing.
+class TKeyIndex {
+  public:
+    size_t Size() const { return rows_.size(); }
+    // The first row whose key's text form is `text`.
+    std::optional<size_t> Find(TextView text) const;
+    // The first row whose key's text form is that of `field`'s current value (the empty text
+    // for NULL, as AsString gives it).
+    std::optional<size_t> Find(const TField& field) const;
+
+  private:
+    friend class TIBQuery;
+    struct THash {
+        using is_transparent = void;
+        size_t operator()(std::string_view bytes) const {
+            return std::hash<std::string_view>{}(bytes);
+        }
+    };
+    std::optional<size_t> FindBytes(std::string_view bytes) const;
+    std::unordered_map<std::string, size_t, THash, std::equal_to<>> rows_;
+};
+
 struct TLocateOptions {
     bool caseInsensitive = false;
     bool partialKey = false;
@@ -179,9 +203,8 @@ class TIBQuery {
     // returns false.
     bool Locate(TextView keyField, const TValue& value, TLocateOptions options = {});
 
-    // Every row's text form of `keyField` mapped to the first row that has it (NULLs left
-    // out): the rows Locate with a text value would find, at O(1) per look-up.
-    std::unordered_map<Text, size_t> KeyIndex(TextView keyField);
+    // The index of `keyField` over every row (fetching the rest), see TKeyIndex.
+    TKeyIndex KeyIndex(TextView keyField);
 
     // The number of rows the last ExecSQL inserted, updated or deleted.
     int64_t RowsAffected() const;

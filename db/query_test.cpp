@@ -230,9 +230,13 @@ TEST_P(QueryTest, LocateIsExactAndRestoresTheCursor) {
     EXPECT_EQ(q.FieldByName(u"ID").AsInteger(), 4);
 
     auto index = q.KeyIndex(u"NOME");
-    EXPECT_EQ(index.size(), 4u);  // the NULL is left out
-    EXPECT_EQ(index.at(u"Abc"), 3u);
-    EXPECT_EQ(index.count(u"abc"), 0u);
+    EXPECT_EQ(index.Size(), 4u);  // the NULL is left out
+    EXPECT_EQ(index.Find(u"Abc"), 3u);
+    EXPECT_EQ(index.Find(u"abc"), std::nullopt);
+    EXPECT_EQ(index.Find(u"Ab\u4E2D"), std::nullopt);  // no code page byte for it
+    q.SetRecNo(3);
+    EXPECT_EQ(index.Find(q.FieldByName(u"NOME")), 3u);
+    EXPECT_EQ(q.KeyIndex(u"ID").Find(u"5"), 4u);  // a number by its text form
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, QueryTest, ::testing::Values(1, 3),

@@ -30,8 +30,8 @@ void TVerificador::Clientes(const TPrimeiroCliente& primeiro) {
         const Text antigo = origem.AsString();
         clientes.emplace_back(i, novo);
         chaves.emplace_back(antigo, novo);
-        if (auto c = complementos.find(antigo); c != complementos.end())
-            comps.emplace_back(c->second, novo);
+        if (const auto c = complementos.Find(origem))
+            comps.emplace_back(*c, novo);
     }
     Colisoes(u"CLIENTE", u"CODCLIENTE", chaves);
     Copia(*qc, u"COMPCLIE", u"CODCLIENTE", comps);
@@ -85,14 +85,14 @@ void TVerificador::Produtos() {
         produtos.emplace_back(i, N);
         chaves.emplace_back(C, N);
         produtosNovos_.push_back(SemBrancosFinais(N));
-        if (auto c = complementos.find(C); c != complementos.end()) {
-            comps.emplace_back(c->second, N);
+        if (const auto c = complementos.Find(codigo)) {
+            comps.emplace_back(*c, N);
             complementosNovos_.push_back(SemBrancosFinais(N));
         } else {
             ++semComplemento;
         }
-        if (auto d = detalhes.find(C); d != detalhes.end())
-            det.emplace_back(d->second, N);
+        if (const auto d = detalhes.Find(codigo))
+            det.emplace_back(*d, N);
     }
     Colisoes(u"PRODUTO", u"CODPROD", chaves);
     // The opening movement: its fixed columns, the product's new key in CODPROD.
