@@ -14,7 +14,11 @@
 // (Verification.h).
 // Each segment is given in wall-clock seconds and in CPU seconds of the contender's process:
 // on a machine shared with other work the CPU figures are the steadier of the two.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -121,6 +125,18 @@ TStepTimes MeasureInChild(const std::string& contender, const fs::path& origin,
     if (status != 0)
         throw EError(FromUtf8("a medição de " + contender + " falhou"));
     return ParseTimes(child.Out());
+}
+
+// Copies `from` over `to` and waits until the copy is on the disk.
+void CopyThrough(const fs::path& from, const fs::path& to) {
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    const int fd = ::open(to.c_str(), O_RDONLY);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        throw EError(FromUtf8("não foi possível gravar a cópia " + PathBytes(to)));
+    }
+    ::close(fd);
 }
 
 std::string Ratio(double tool, double base) {
@@ -257,17 +273,23 @@ int RunBenchmark(const TOptions& options) {
         const fs::path baseCopy = folder / "MATRIZ-base.FB";
         const fs::path setCopy = folder / "MATRIZ-conjunto.FB";
         // The check reads the pair as the tool's run will find it, and writes nothing.
-        fs::copy_file(headOffice, toolCopy, fs::copy_options::overwrite_existing);
+        CopyThrough(headOffice, toolCopy);
         const TStepTimes check = MeasureInChild("verificacao", branch, toolCopy);
-        // The contenders in turn, each round on fresh copies; the last round's copies are
-        // the ones compared below.
+        // The contenders in turn, each round on fresh copies written through to the disk
+        // first (no write-back of the copy during a run), every other round in the reverse
+        // order, so a machine that slows down or speeds up during the rounds weighs on all
+        // three alike. The last round's copies are the ones compared below.
         TRounds tool, base, set;
+        const std::array<std::pair<const char*, TRounds*>, 3> contenders = {
+            {{"ferramenta", &tool}, {"base", &base}, {"conjunto", &set}}};
+        const std::array<fs::path, 3> copies = {toolCopy, baseCopy, setCopy};
         for (int round = 0; round < options.rounds; ++round) {
-            for (const fs::path& copy : {toolCopy, baseCopy, setCopy})
-                fs::copy_file(headOffice, copy, fs::copy_options::overwrite_existing);
-            tool.Add(MeasureInChild("ferramenta", branch, toolCopy));
-            base.Add(MeasureInChild("base", branch, baseCopy));
-            set.Add(MeasureInChild("conjunto", branch, setCopy));
+            for (const fs::path& copy : copies)
+                CopyThrough(headOffice, copy);
+            for (size_t k = 0; k < contenders.size(); ++k) {
+                const size_t i = round % 2 ? contenders.size() - 1 - k : k;
+                contenders[i].second->Add(MeasureInChild(contenders[i].first, branch, copies[i]));
+            }
         }
         const TSizeResult r{n,
                             tool.least,

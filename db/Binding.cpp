@@ -28,7 +28,9 @@ struct TSlot {
 };
 
 void SetNull(TSlot s) {
-    s.var.sqltype = short(s.column.type | 1);
+    // A text column's NULL keeps the description its values get (SetBytesAsText).
+    const bool text = s.column.type == SQL_TEXT || s.column.type == SQL_VARYING;
+    s.var.sqltype = short((text ? SQL_VARYING : s.column.type) | 1);
     s.var.sqlscale = s.column.scale;
     s.var.sqlsubtype = s.column.subtype;
     s.var.sqllen = s.column.length;
@@ -51,15 +53,33 @@ void SetNative(TSlot s, short type, const T& value, short scale = 0) {
     s.var.sqlind = &s.indicator;
 }
 
-void SetBytesAsText(TSlot s, std::string bytes, short charset) {
+bool IsTextType(short t) {
+    return t == SQL_TEXT || t == SQL_VARYING;
+}
+
+// Text bytes for any column. Into a text column they fit, they go as a VARCHAR of the column's
+// length, the same description on every execution, so the client library and the server keep
+// the parameters' format from one row to the next instead of building it again for each
+// length; otherwise as a CHAR of exactly their length (which the server then converts, or
+// refuses as too long).
+void SetBytesAsText(TSlot s, std::string_view bytes, short charset) {
     if (bytes.size() > 32767)
         throw EDatabaseError(u"A text of " + IntToText(int64_t(bytes.size())) +
                              u" bytes is too long for a text parameter");
-    s.var.sqltype = SQL_TEXT | 1;
     s.var.sqlscale = 0;
     s.var.sqlsubtype = charset;
-    s.var.sqllen = short(bytes.size());
-    s.buffer = std::move(bytes);
+    if (IsTextType(s.column.type) && bytes.size() <= size_t(s.column.length)) {
+        const auto length = static_cast<unsigned short>(bytes.size());
+        s.var.sqltype = SQL_VARYING | 1;
+        s.var.sqllen = s.column.length;
+        s.buffer.resize(sizeof length + size_t(s.column.length));
+        std::memcpy(s.buffer.data(), &length, sizeof length);
+        std::memcpy(s.buffer.data() + sizeof length, bytes.data(), bytes.size());
+    } else {
+        s.var.sqltype = SQL_TEXT | 1;
+        s.var.sqllen = short(bytes.size());
+        s.buffer.assign(bytes);
+    }
     s.var.sqldata = s.buffer.data();
     s.indicator = 0;
     s.var.sqlind = &s.indicator;
@@ -78,9 +98,6 @@ void SetBlob(TSlot s, TBlobTarget& target, const std::string& content) {
     s.var.sqlsubtype = s.column.subtype;
 }
 
-bool IsTextType(short t) {
-    return t == SQL_TEXT || t == SQL_VARYING;
-}
 bool IsDateType(short t) {
     return t == SQL_TYPE_DATE || t == SQL_TYPE_TIME || t == SQL_TIMESTAMP;
 }
