@@ -85,7 +85,7 @@ void SetBytesAsText(TSlot s, std::string_view bytes, short charset) {
     s.var.sqlind = &s.indicator;
 }
 
-void SetBlob(TSlot s, TBlobTarget& target, const std::string& content) {
+void SetBlob(TSlot s, TBlobTarget& target, std::string_view content) {
     ISC_QUAD id{};
     TBlobHandle blob = TBlobHandle::Create(target.attachment, target.transaction, id);
     constexpr size_t kSegment = 32768;
@@ -178,7 +178,7 @@ void BindValue(TSlot s, const TValue& v, TBlobTarget& blobs, bool dialect1) {
 // A value given as a column's stored bytes: a text reaches texts and blobs as its bytes and any
 // other column as its text would; any other value reaches a column of exactly its own type as
 // the bytes themselves, and a different column as its decoded value would.
-void BindStored(TSlot s, const TStoredType& t, const std::string& bytes, TBlobTarget& blobs,
+void BindStored(TSlot s, const TStoredType& t, std::string_view bytes, TBlobTarget& blobs,
                 bool dialect1) {
     const short type = s.column.type;
     if (IsTextType(t.type)) {
@@ -213,8 +213,8 @@ void TIBQuery::Impl::Bind() {
         static const TValue kNull;
         const TParam* param = i < params.size() ? params[i].get() : nullptr;
         const TValue& v = param ? param->Value() : kNull;
-        if (param && param->StoredType() && !v.IsNull())
-            BindStored(s, *param->StoredType(), v.BytesValue(), blobs, dialect1);
+        if (param && param->Stored())
+            BindStored(s, param->Stored()->type, param->Stored()->bytes, blobs, dialect1);
         else
             BindValue(s, v, blobs, dialect1);
     }

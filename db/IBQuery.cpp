@@ -61,24 +61,29 @@ void SetStatementHook(TStatementHook hook) {
 void TParam::SetAsString(Text value) {
     dataType_ = TValueKind::Text;
     value_ = TValue::FromText(std::move(value));
-    storedType_.reset();
+    stored_.reset();
 }
 
 void TParam::SetValue(TValue value) {
     if (dataType_ == TValueKind::Null && !value.IsNull())
         dataType_ = value.Kind();
     value_ = std::move(value);
-    storedType_.reset();
+    stored_.reset();
 }
 
 void TParam::SetStored(const TStoredValue& stored) {
     if (dataType_ == TValueKind::Null)
         dataType_ = StoredKind(stored.type);
-    if (value_.Kind() == TValueKind::Bytes)
-        value_.AssignBytes(stored.bytes);  // keeps the buffer: no allocation per row
-    else
-        value_ = TValue::Bytes(std::string(stored.bytes));
-    storedType_ = stored.type;
+    if (!value_.IsNull())
+        value_ = TValue();
+    stored_ = stored;
+}
+
+Text TParam::AsString() const {
+    if (!stored_)
+        return value_.ToText();
+    const TStoredType& t = stored_->type;
+    return DecodeStored({{}, t.type, t.scale, t.subtype, t.length}, stored_->bytes).ToText();
 }
 
 // ---- TSQLText ----
@@ -586,8 +591,10 @@ std::optional<TStoredValue> TField::Stored() const {
     const auto& q = *q_->impl_;
     if (!q.active || q.generation != generation_)
         throw EDatabaseError(u"Field '" + name_ + u"' not found");
-    const TColumn& c = q.OutColumns()[index_];
-    if (q.rows.Empty() || c.type == SQL_BLOB)
+    if (q.rows.Empty())
+        return std::nullopt;
+    const TColumn& c = q.prepared->outColumns[index_];  // an open query is prepared
+    if (c.type == SQL_BLOB)
         return std::nullopt;
     const auto bytes = q.StoredBytesAt(q.current, index_);
     if (!bytes)

@@ -55,20 +55,23 @@ class TParam {
     void SetAsString(Text value);
     // Stores any value; NULL makes the parameter NULL.
     void SetValue(TValue value);
-    // Stores a column's value as its stored bytes (as TField::Stored gives them). It binds as
-    // SetValue of the field's decoded value would; into a column of exactly the same type it
-    // goes as the bytes themselves, without being decoded. Value() is then of kind Bytes.
+    // Sets the parameter to a column's value as its stored bytes (as TField::Stored gives
+    // them), which it refers to where they lie, without a copy: they must stay in place (the
+    // field's query open and on its row) until the statement has run or the parameter is set
+    // again. It binds as SetValue of the field's decoded value would; into a column of exactly
+    // the same type it goes as the bytes themselves, without being decoded.
     void SetStored(const TStoredValue& stored);
     void Clear() {
         value_ = TValue();
-        storedType_.reset();
+        stored_.reset();
     }
-    // The type of the value stored by SetStored, if it was stored so.
-    const std::optional<TStoredType>& StoredType() const { return storedType_; }
+    // The value set by SetStored, while it is the parameter's value.
+    const std::optional<TStoredValue>& Stored() const { return stored_; }
 
+    // The value set by SetAsString or SetValue (NULL while a stored value is set).
     const TValue& Value() const { return value_; }
-    bool IsNull() const { return value_.IsNull(); }
-    Text AsString() const { return value_.ToText(); }
+    bool IsNull() const { return !stored_ && value_.IsNull(); }
+    Text AsString() const;
     // The kind of the first non-NULL value assigned; Null while unknown.
     TValueKind DataType() const { return dataType_; }
 
@@ -76,7 +79,7 @@ class TParam {
     Text name_;
     TValue value_;
     TValueKind dataType_ = TValueKind::Null;
-    std::optional<TStoredType> storedType_;
+    std::optional<TStoredValue> stored_;
 };
 
 // A light handle on one column of an open query's current row. It stays usable while the

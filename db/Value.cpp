@@ -78,12 +78,6 @@ const std::string& TValue::BytesValue() const {
     WrongKind("bytes");
 }
 
-void TValue::AssignBytes(std::string_view bytes) {
-    if (auto* b = std::get_if<BytesRep>(&rep_))
-        return void(b->bytes.assign(bytes));
-    WrongKind("bytes");
-}
-
 Text TValue::ToText() const {
     switch (Kind()) {
         case TValueKind::Null:

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <variant>
 
 #include "Text.h"
@@ -43,8 +42,6 @@ class TValue {
     bool BooleanValue() const;
     const Text& TextValue() const;
     const std::string& BytesValue() const;
-    // Replaces the bytes of a Bytes value in place, reusing its buffer.
-    void AssignBytes(std::string_view bytes);
 
     // The value as text, as a field's AsString gives it: NULL is empty, numbers in the
     // general format with the regional decimal separator, dates in the short date format,
