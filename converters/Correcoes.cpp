@@ -144,7 +144,10 @@ void TProdutosController::PAtualizaDadosMovimentações(TIBDatabase& DbOrigem, T
         pSequencia.SetValue(TValue::Integer(vContaRegistro));
         CopiaValor(precoCusto, pPrecoCusto);
         CopiaValor(precoMedio, pPrecoMedio);
-        pCodProd.SetAsString(CodigoDestino(codigo));
+        // The row's CODPROD recoded once, for the movement and for the complement's own
+        // CODPROD (the same column, so the same value).
+        const Text novoCodigo = CodigoDestino(codigo);
+        pCodProd.SetAsString(novoCodigo);
 
         for (auto& campo : campos) {
             if (campo.origem == TOrigemValor::Proprio) {
@@ -153,7 +156,7 @@ void TProdutosController::PAtualizaDadosMovimentações(TIBDatabase& DbOrigem, T
                 continue;
             }
             const TValue value = campo.origem == TOrigemValor::CodigoRecodificado
-                                     ? TValue::FromText(RecodificaProduto(campo.field.AsString()))
+                                     ? TValue::FromText(novoCodigo)
                                      : TValue::Integer(0);
             for (TParam* p : campo.params)
                 p->SetValue(value);
