@@ -66,8 +66,7 @@ void CopiaValor(const TField& field, TParam& param) {
 }
 
 Text VarianteComoTexto(const TField& field) {
-    TValue v = field.AsVariant();
-    if (v.IsNull())
+    if (field.IsNull())
         throw EConvertError(u"Could not convert variant of type (Null) into type (OleStr)");
-    return v.ToText();
+    return field.AsString();
 }
