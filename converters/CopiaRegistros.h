@@ -28,7 +28,8 @@ class TCopiaLinha {
   public:
     // `keyColumn` is compared with the field names exactly, case included.
     TCopiaLinha(TIBQuery& qryBusca, TIBQuery& qryGrava, const Text& keyColumn);
-    // Fills every parameter from the current row; the key's parameter gets `key` as text.
+    // Fills every parameter from the current row (see CopiaValor: the write runs before the
+    // read moves); the key's parameter gets `key` as text.
     void Preenche(const Text& key);
 
   private:
@@ -42,7 +43,8 @@ class TCopiaLinha {
 
 // Sets `param` to the current value of `field`. A value travels as its stored bytes (only a
 // large object is read and written again): into a column of the same type it needs no
-// decoding and encoding back, and into another it binds as the decoded value would.
+// decoding and encoding back, and into another it binds as the decoded value would. The
+// parameter refers to the field's bytes: its statement runs before the field's query moves.
 void CopiaValor(const TField& field, TParam& param);
 
 // The value of a field converted to text, as the run-time's variant conversion does it:
