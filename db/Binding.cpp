@@ -29,8 +29,7 @@ struct TSlot {
 
 void SetNull(TSlot s) {
     // A text column's NULL keeps the description its values get (SetBytesAsText).
-    const bool text = s.column.type == SQL_TEXT || s.column.type == SQL_VARYING;
-    s.var.sqltype = short((text ? SQL_VARYING : s.column.type) | 1);
+    s.var.sqltype = short((IsTextType(s.column.type) ? SQL_VARYING : s.column.type) | 1);
     s.var.sqlscale = s.column.scale;
     s.var.sqlsubtype = s.column.subtype;
     s.var.sqllen = s.column.length;
@@ -51,10 +50,6 @@ void SetNative(TSlot s, short type, const T& value, short scale = 0) {
     s.var.sqldata = s.buffer.data();
     s.indicator = 0;
     s.var.sqlind = &s.indicator;
-}
-
-bool IsTextType(short t) {
-    return t == SQL_TEXT || t == SQL_VARYING;
 }
 
 // Text bytes for any column. Into a text column they fit, they go as a VARCHAR of the column's
@@ -178,8 +173,9 @@ void BindValue(TSlot s, const TValue& v, TBlobTarget& blobs, bool dialect1) {
 // A value given as a column's stored bytes: a text reaches texts and blobs as its bytes and any
 // other column as its text would; any other value reaches a column of exactly its own type as
 // the bytes themselves, and a different column as its decoded value would.
-void BindStored(TSlot s, const TStoredType& t, std::string_view bytes, TBlobTarget& blobs,
-                bool dialect1) {
+void BindStored(TSlot s, const TStoredValue& stored, TBlobTarget& blobs, bool dialect1) {
+    const TStoredType& t = stored.type;
+    const std::string_view bytes = stored.bytes;
     const short type = s.column.type;
     if (IsTextType(t.type)) {
         if (IsTextType(type))
@@ -189,8 +185,7 @@ void BindStored(TSlot s, const TStoredType& t, std::string_view bytes, TBlobTarg
         return BindText(s, DecodeCp1252(bytes), blobs, dialect1);
     }
     if (type != t.type || s.column.scale != t.scale || s.column.subtype != t.subtype)
-        return BindValue(s, DecodeStored({{}, t.type, t.scale, t.subtype, t.length}, bytes), blobs,
-                         dialect1);
+        return BindValue(s, DecodeStored(stored), blobs, dialect1);
     s.var.sqltype = short(t.type | 1);
     s.var.sqlscale = t.scale;
     s.var.sqlsubtype = t.subtype;
@@ -214,7 +209,7 @@ void TIBQuery::Impl::Bind() {
         const TParam* param = i < params.size() ? params[i].get() : nullptr;
         const TValue& v = param ? param->Value() : kNull;
         if (param && param->Stored())
-            BindStored(s, param->Stored()->type, param->Stored()->bytes, blobs, dialect1);
+            BindStored(s, *param->Stored(), blobs, dialect1);
         else
             BindValue(s, v, blobs, dialect1);
     }

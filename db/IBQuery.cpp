@@ -19,36 +19,8 @@ void EraseFrom(std::vector<T*>& list, T* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
-bool IsTextType(short type) {
-    return type == SQL_TEXT || type == SQL_VARYING;
-}
-
 bool IsTextColumn(const TColumn& c) {
-    return c.type == SQL_TEXT || c.type == SQL_VARYING || (c.type == SQL_BLOB && c.subtype == 1);
-}
-
-// The kind of value a column of this type decodes to.
-TValueKind StoredKind(const TStoredType& t) {
-    switch (t.type) {
-        case SQL_SHORT:
-        case SQL_LONG:
-        case SQL_INT64:
-            return t.scale < 0 ? TValueKind::Scaled : TValueKind::Integer;
-        case SQL_FLOAT:
-        case SQL_DOUBLE:
-        case SQL_D_FLOAT:
-            return TValueKind::Float;
-        case SQL_TYPE_DATE:
-            return TValueKind::Date;
-        case SQL_TYPE_TIME:
-            return TValueKind::Time;
-        case SQL_TIMESTAMP:
-            return TValueKind::Timestamp;
-        case SQL_BOOLEAN:
-            return TValueKind::Boolean;
-        default:
-            return TValueKind::Text;
-    }
+    return IsTextType(c.type) || (c.type == SQL_BLOB && c.subtype == 1);
 }
 }  // namespace
 
@@ -73,17 +45,14 @@ void TParam::SetValue(TValue value) {
 
 void TParam::SetStored(const TStoredValue& stored) {
     if (dataType_ == TValueKind::Null)
-        dataType_ = StoredKind(stored.type);
+        dataType_ = DecodeStored(stored).Kind();
     if (!value_.IsNull())
         value_ = TValue();
     stored_ = stored;
 }
 
 Text TParam::AsString() const {
-    if (!stored_)
-        return value_.ToText();
-    const TStoredType& t = stored_->type;
-    return DecodeStored({{}, t.type, t.scale, t.subtype, t.length}, stored_->bytes).ToText();
+    return stored_ ? DecodeStored(*stored_).ToText() : value_.ToText();
 }
 
 // ---- TSQLText ----

@@ -103,9 +103,18 @@ struct TIBQuery::Impl {
     void RequireActive() const;
 };
 
+// CHAR and VARCHAR (the type without the nullable bit).
+inline bool IsTextType(short type) {
+    return type == SQL_TEXT || type == SQL_VARYING;
+}
+
 // The database's value of a column of type `c` from its stored bytes (for a BLOB, its
 // content), as packed in a fetched row.
 TValue DecodeStored(const TColumn& c, std::string_view bytes);
+inline TValue DecodeStored(const TStoredValue& stored) {
+    const TStoredType& t = stored.type;
+    return DecodeStored({{}, t.type, t.scale, t.subtype, t.length}, stored.bytes);
+}
 
 // Closes every one of `queries`, then drops their preparations.
 void CloseAndUnprepare(const std::vector<TIBQuery::Impl*>& queries) noexcept;
