@@ -9,9 +9,9 @@ struct TNow {
 };
 
 TNow Now();
-inline TCivilDate Today() {
-    return Now().date;
-}
+// Now().date; the calendar is consulted at most once per second of the clock, since a run
+// asks for the date once per row.
+TCivilDate Today();
 
 // Fixes the clock at `now` until ResetClock (tests only).
 void FixClock(const TNow& now);

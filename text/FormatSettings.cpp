@@ -48,9 +48,9 @@ void SetFormatSettings(const TFormatSettings& settings) {
     Current() = std::make_unique<TFormatSettings>(settings);
 }
 
-Text FormatGeneral(double value, char16_t decimalSeparator) {
+std::string FormatGeneralAscii(double value) {
     if (value == 0)
-        return u"0";
+        return "0";
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
     std::string s(buf, res.ptr);
@@ -65,7 +65,11 @@ Text FormatGeneral(double value, char16_t decimalSeparator) {
             exp.erase(0, 1);
         s = mant + "E" + (neg ? "-" : "") + exp;
     }
-    Text t = Ascii(s);
+    return s;
+}
+
+Text FormatGeneral(double value, char16_t decimalSeparator) {
+    Text t = Ascii(FormatGeneralAscii(value));
     for (auto& c : t)
         if (c == u'.')
             c = decimalSeparator;

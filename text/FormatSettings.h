@@ -27,6 +27,8 @@ void SetFormatSettings(const TFormatSettings& settings);
 // General number format: at most 15 significant digits, no trailing zeros, plain notation for
 // magnitudes from 0.0001 up to (not including) 1E15 and for zero, else d.dddE[-]x.
 Text FormatGeneral(double value, char16_t decimalSeparator);
+// The same with "." as decimal separator, as ASCII bytes.
+std::string FormatGeneralAscii(double value);
 // FormatGeneral with the regional decimal separator.
 Text FloatToText(double value);
 // An exact decimal of `value` * 10^scale (scale <= 0), trailing zeros dropped, regional

@@ -85,24 +85,35 @@ TEST_F(StockMovementTest, WritesOneRowPerCallInBothDialects) {
         TConversao conversao(&c.db);
         conversao.PGravaEstoqueProduto(c.db, u"00", u"010123", 12.5, 3.2, 3.1);
         conversao.PGravaEstoqueProduto(c.db, u"00", u"010123", 12.5, 3.2, 3.1);
+        // The next day, another company: the movement's texts follow.
+        FixClock({{2026, 12, 10}, {0, 0, 0, 0}});
+        conversao.PGravaEstoqueProduto(c.db, u"07", u"010124", 1, 2, 3);
+        FixClock({{2026, 12, 9}, {23, 59, 59, 0}});
         EXPECT_TRUE(c.tr.InTransaction());  // nothing committed
         TIBQuery q;
         q.SetDatabase(&c.db);
         q.SQL().SetText(
             u"SELECT DOCUMENTO, DT_MOVIMENTO, TIPOMOV, QUANTIDADE, PRECOCUSTO, "
-            u"CODEMPRESA, TIPOAGENTE, CODIGOAGENTE, CODGRADE FROM MVGERAL");
+            u"CODEMPRESA, TIPOAGENTE, CODIGOAGENTE, CODGRADE FROM MVGERAL ORDER BY DOCUMENTO");
         q.Open();
-        q.Last();
-        EXPECT_EQ(q.RecordCount(), 2u);
+        auto agenteEGrade = [&] {
+            return q.FieldByName(u"CODEMPRESA").AsString() +
+                   q.FieldByName(u"TIPOAGENTE").AsString() +
+                   q.FieldByName(u"CODIGOAGENTE").AsString() +
+                   q.FieldByName(u"CODGRADE").AsString();
+        };
+        q.Next();
         EXPECT_EQ(q.FieldByName(u"DOCUMENTO").AsString(), u"09122026");
         EXPECT_EQ(q.FieldByName(u"DT_MOVIMENTO").AsString(), u"09/12/2026");
         EXPECT_EQ(q.FieldByName(u"TIPOMOV").AsString(), u"04");
         EXPECT_EQ(q.FieldByName(u"QUANTIDADE").AsFloat(), 12.5);
         EXPECT_EQ(q.FieldByName(u"PRECOCUSTO").AsString(), u"3,2");
-        EXPECT_EQ(
-            q.FieldByName(u"CODEMPRESA").AsString() + q.FieldByName(u"TIPOAGENTE").AsString() +
-                q.FieldByName(u"CODIGOAGENTE").AsString() + q.FieldByName(u"CODGRADE").AsString(),
-            u"00F0000000000");
+        EXPECT_EQ(agenteEGrade(), u"00F0000000000");
+        q.Last();
+        EXPECT_EQ(q.RecordCount(), 3u);
+        EXPECT_EQ(q.FieldByName(u"DOCUMENTO").AsString(), u"10122026");
+        EXPECT_EQ(q.FieldByName(u"DT_MOVIMENTO").AsString(), u"10/12/2026");
+        EXPECT_EQ(agenteEGrade(), u"07F0000000000");
     }
 }
 
