@@ -1,5 +1,6 @@
 #include "ClientesController.h"
 
+#include "CodePage.h"
 #include "CopiaRegistros.h"
 #include "Progresso.h"
 #include "classConversao.h"
@@ -17,7 +18,6 @@ void TClientesController::PreencheDadosClientes(TIBDatabase& DbOrigem, TIBDataba
                                                 TGauge& Barra, TLabel& lblInfo,
                                                 int64_t vPrimeiroCodigo,
                                                 TRegistroChaves* registro) {
-    TConversao conversao(&DbDestino);
     TIBQuery qryBusca, qryBuscaCompClie, qryGrava, qryGravaCompClie;
     qryBusca.SetDatabase(&DbOrigem);
     qryBuscaCompClie.SetDatabase(&DbOrigem);
@@ -39,7 +39,7 @@ void TClientesController::PreencheDadosClientes(TIBDatabase& DbOrigem, TIBDataba
     const TField codigoOrigem = qryBusca.FieldByName(u"CODCLIENTE");
 
     progresso.Percorre(qryBusca, [&](int32_t) {
-        const Text codigo = conversao.StrZero(IntToText(vCodCliente), 8);
+        const std::string codigo = TConversao::StrZero(std::to_string(vCodCliente), 8);
         copiaCliente.Preenche(codigo);
         if (const auto complemento = complementos.Find(codigoOrigem)) {
             qryBuscaCompClie.SetRecNo(*complemento);
@@ -48,7 +48,7 @@ void TClientesController::PreencheDadosClientes(TIBDatabase& DbOrigem, TIBDataba
         }
         qryGrava.ExecSQL();
         if (registro)
-            registro->push_back({u"CLIENTE", codigoOrigem.AsString(), codigo});
+            registro->push_back({u"CLIENTE", codigoOrigem.AsString(), DecodeCp1252(codigo)});
         ++vCodCliente;
     });
 }

@@ -51,22 +51,35 @@ TCopiaLinha::TCopiaLinha(TIBQuery& qryBusca, TIBQuery& qryGrava, const Text& key
     }
 }
 
-void TCopiaLinha::Preenche(const Text& key) {
+void TCopiaLinha::Preenche(std::string_view key) {
     for (auto& par : pares_)
         CopiaValor(par.field, *par.param);
     if (keyParam_)
-        keyParam_->SetAsString(key);
+        keyParam_->SetStored(StoredText(key));
 }
 
 void CopiaValor(const TField& field, TParam& param) {
     if (const auto stored = field.Stored())
         param.SetStored(*stored);
+    else if (field.IsNull())
+        param.Clear();
     else
         param.SetValue(field.AsVariant());
 }
 
-Text VarianteComoTexto(const TField& field) {
+namespace {
+void ExigeNaoNulo(const TField& field) {
     if (field.IsNull())
         throw EConvertError(u"Could not convert variant of type (Null) into type (OleStr)");
+}
+}  // namespace
+
+Text VarianteComoTexto(const TField& field) {
+    ExigeNaoNulo(field);
     return field.AsString();
+}
+
+std::string VarianteComoBytes(const TField& field) {
+    ExigeNaoNulo(field);
+    return field.AsTextBytes();
 }

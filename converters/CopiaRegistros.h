@@ -4,6 +4,8 @@
 // parameter), and copy each origin row's values into it, the key column receiving the
 // recoded key.
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "IBQuery.h"
@@ -29,8 +31,9 @@ class TCopiaLinha {
     // `keyColumn` is compared with the field names exactly, case included.
     TCopiaLinha(TIBQuery& qryBusca, TIBQuery& qryGrava, const Text& keyColumn);
     // Fills every parameter from the current row (see CopiaValor: the write runs before the
-    // read moves); the key's parameter gets `key` as text.
-    void Preenche(const Text& key);
+    // read moves); the key's parameter gets `key`, a text in the connection's code page (see
+    // StoredText), which likewise stays in place until the write has run.
+    void Preenche(std::string_view key);
 
   private:
     struct TPar {
@@ -51,3 +54,5 @@ void CopiaValor(const TField& field, TParam& param);
 // NULL cannot be converted and fails with "Could not convert variant of type (Null) into type
 // (OleStr)".
 Text VarianteComoTexto(const TField& field);
+// The same text in the connection's code page (TField::AsTextBytes).
+std::string VarianteComoBytes(const TField& field);

@@ -2,6 +2,7 @@
 // supplier of the merged products.
 #include <optional>
 
+#include "CodePage.h"
 #include "CopiaRegistros.h"
 #include "IndiceLido.h"
 #include "ProdutosController.h"
@@ -34,23 +35,32 @@ TIndiceLido& Lido(std::optional<TIndiceLido>& indice, TIBDatabase& banco, const 
     return *indice;
 }
 
+// True when `bytes` holds only blanks and control characters (what Trim removes).
+bool EmBranco(std::string_view bytes) {
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) > ' ')
+            return false;
+    return true;
+}
+
 // The destination's CLASFISC code of an NCM code, found in the classifications read once at
 // the first NCM of the step, and created by the toolkit when missing; a classification created
 // here is found for the next product, as the per-product look-up in the run's transaction
-// would find it.
+// would find it. Texts in the connection's code page.
 class TClassesDestino {
   public:
     TClassesDestino(TIBDatabase& destino, TConversao& conversao)
         : destino_(destino), conversao_(conversao) {}
 
-    Text Codigo(const Text& ncm) {
+    std::string Codigo(std::string_view ncm) {
         TIndiceLido& indice = Lido(indice_, destino_, u"SELECT CODIGONCM, CODCLASFIS FROM CLASFISC",
                                    {u"CODIGONCM"}, {u"CODCLASFIS"});
         if (const auto* achado = indice.Busca({ncm}))
             return (*achado)[0];
-        Text codigo = conversao_.FRetornaCodClasFis(ncm);
+        const Text texto = DecodeCp1252(ncm);
+        std::string codigo = EncodeCp1252(conversao_.FRetornaCodClasFis(texto));
         // The new row holds the NCM trimmed and cut to 8 characters.
-        indice.Acrescenta({Copy(Trim(ncm), 1, 8)}, {codigo});
+        indice.Acrescenta({EncodeCp1252(Copy(Trim(texto), 1, 8))}, {codigo});
         return codigo;
     }
 
@@ -60,9 +70,10 @@ class TClassesDestino {
     std::optional<TIndiceLido> indice_;
 };
 
-// The text of `field`'s value converted to text, NULL failing, for the recoded key.
-Text CodigoDestino(const TField& codigoOrigem) {
-    return RecodificaProduto(VarianteComoTexto(codigoOrigem));
+// The destination key of a product: the text of its origin code recoded, in the connection's
+// code page; NULL fails as VarianteComoTexto does.
+std::string CodigoDestino(const TField& codigoOrigem) {
+    return RecodificaProduto(VarianteComoBytes(codigoOrigem));
 }
 
 }  // namespace
@@ -137,29 +148,33 @@ void TProdutosController::PAtualizaDadosMovimentações(TIBDatabase& DbOrigem, T
         campos.push_back({field, origem, ParamsNamed(qryAtualizaCompProd, u"P" + name)});
     }
 
+    // Constant values set once; the recoded code is bound from `novoCodigo` (see CopiaValor:
+    // the writes run before the row moves or the code changes).
+    pEstoqAnt.SetValue(TValue::Integer(0));
+    for (auto& campo : campos)
+        if (campo.origem == TOrigemValor::Zero)
+            for (TParam* p : campo.params)
+                p->SetValue(TValue::Integer(0));
+    std::string novoCodigo;
+
     // The row's number is the movement's SEQUENCIA.
     progresso.Percorre(qryBusca, [&](int32_t vContaRegistro) {
         CopiaValor(estoque, pQuantidade);
-        pEstoqAnt.SetValue(TValue::Integer(0));
         pSequencia.SetValue(TValue::Integer(vContaRegistro));
         CopiaValor(precoCusto, pPrecoCusto);
         CopiaValor(precoMedio, pPrecoMedio);
         // The row's CODPROD recoded once, for the movement and for the complement's own
         // CODPROD (the same column, so the same value).
-        const Text novoCodigo = CodigoDestino(codigo);
-        pCodProd.SetAsString(novoCodigo);
+        novoCodigo = CodigoDestino(codigo);
+        pCodProd.SetStored(StoredText(novoCodigo));
 
         for (auto& campo : campos) {
-            if (campo.origem == TOrigemValor::Proprio) {
+            if (campo.origem == TOrigemValor::Proprio)
                 for (TParam* p : campo.params)
                     CopiaValor(campo.field, *p);
-                continue;
-            }
-            const TValue value = campo.origem == TOrigemValor::CodigoRecodificado
-                                     ? TValue::FromText(novoCodigo)
-                                     : TValue::Integer(0);
-            for (TParam* p : campo.params)
-                p->SetValue(value);
+            else if (campo.origem == TOrigemValor::CodigoRecodificado)
+                for (TParam* p : campo.params)
+                    p->SetStored(StoredText(novoCodigo));
         }
         qryAtualiza.ExecSQL();
         qryAtualizaCompProd.ExecSQL();
@@ -191,19 +206,22 @@ void TProdutosController::PAtualizaClasfisc(TIBDatabase& DbOrigem, TIBDatabase& 
     const TField codClasFis = qryBusca.FieldByName(u"CODCLASFIS");
     TParam& pCodProd = qryAtualiza.ParamByName(u"PCODPROD");
     TParam& pCodClasFis = qryAtualiza.ParamByName(u"PCODCLASFIS");
+    // Texts in the connection's code page, bound from where they lie until the update has run.
+    std::string novoCodigo, classeDestino;
     progresso.Percorre(qryBusca, [&](int32_t) {
-        pCodProd.SetAsString(CodigoDestino(codigo));
-        const Text classe = codClasFis.AsString();
-        if (Trim(classe).empty()) {
-            pCodClasFis.SetAsString(Text());
-        } else {
+        novoCodigo = CodigoDestino(codigo);
+        pCodProd.SetStored(StoredText(novoCodigo));
+        const std::string classe = codClasFis.AsTextBytes();
+        classeDestino.clear();
+        if (!EmBranco(classe)) {
             const auto* achado =
                 Lido(ncmOrigem, DbOrigem, u"SELECT CODCLASFIS, CODIGONCM FROM CLASFISC",
                      {u"CODCLASFIS"}, {u"CODIGONCM"})
                     .Busca({classe});
-            const Text M = achado ? (*achado)[0] : Text();
-            pCodClasFis.SetAsString(Trim(M).empty() ? Text() : classes.Codigo(M));
+            if (achado && !EmBranco((*achado)[0]))
+                classeDestino = classes.Codigo((*achado)[0]);
         }
+        pCodClasFis.SetStored(StoredText(classeDestino));
         qryAtualiza.ExecSQL();
     });
 }
@@ -233,26 +251,31 @@ void TProdutosController::PAtualizaDadosFornece(TIBDatabase& DbOrigem, TIBDataba
     const TField principal = qryBusca.FieldByName(u"PRINCIPALFORNEC");
     TParam& pCodProd = qryAtualiza.ParamByName(u"PCODPROD");
     TParam& pPrincipal = qryAtualiza.ParamByName(u"PPRINCIPALFORNEC");
+    // Texts in the connection's code page: the new code bound from `novoCodigo`, the supplier's
+    // from the index, where they lie until the update has run.
+    static const std::string kVazio;
+    std::string novoCodigo;
     progresso.Percorre(qryBusca, [&](int32_t) {
         // A product without a main supplier keeps none in the destination.
         const bool semFornecedor = principal.IsNull();
-        const std::vector<Text>* origem = nullptr;
+        const std::vector<std::string>* origem = nullptr;
         if (!semFornecedor)
             origem =
                 Lido(fornecedoresOrigem, DbOrigem, u"SELECT CODFORNEC, NOME, CGCCPF FROM FORNECE",
                      {u"CODFORNEC"}, {u"NOME", u"CGCCPF"})
-                    .Busca({principal.AsString()});
-        pCodProd.SetAsString(CodigoDestino(codigo));
+                    .Busca({principal.AsTextBytes()});
+        novoCodigo = CodigoDestino(codigo);
+        pCodProd.SetStored(StoredText(novoCodigo));
         if (semFornecedor) {
             pPrincipal.Clear();
         } else {
-            const Text nome = origem ? (*origem)[0] : Text();
-            const Text cgcCpf = origem ? (*origem)[1] : Text();
+            const std::string_view nome = origem ? std::string_view((*origem)[0]) : kVazio;
+            const std::string_view cgcCpf = origem ? std::string_view((*origem)[1]) : kVazio;
             const auto* destino =
                 Lido(fornecedoresDestino, DbDestino, u"SELECT NOME, CGCCPF, CODFORNEC FROM FORNECE",
                      {u"NOME", u"CGCCPF"}, {u"CODFORNEC"})
                     .Busca({nome, cgcCpf});
-            pPrincipal.SetAsString(destino ? (*destino)[0] : Text());
+            pPrincipal.SetStored(StoredText(destino ? (*destino)[0] : kVazio));
         }
         qryAtualiza.ExecSQL();
     });

@@ -1,5 +1,6 @@
 #include "FornecedoresController.h"
 
+#include "CodePage.h"
 #include "CopiaRegistros.h"
 #include "Progresso.h"
 #include "Recodificacao.h"
@@ -33,12 +34,12 @@ void TFornecedoresController::PreencheDadosFornecedores(TIBDatabase& DbOrigem,
     TCopiaLinha copia(qryBusca, qryGrava, u"CODFORNEC");
     const TField codigo = qryBusca.FieldByName(u"CODFORNEC");
     progresso.Percorre(qryBusca, [&](int32_t) {
-        const Text origem = VarianteComoTexto(codigo);
-        const Text destino = RecodificaFornecedor(origem);
+        const std::string origem = VarianteComoBytes(codigo);
+        const std::string destino = RecodificaFornecedor(origem);
         copia.Preenche(destino);
         qryGrava.ExecSQL();
         if (registro)
-            registro->push_back({u"FORNECE", origem, destino});
+            registro->push_back({u"FORNECE", DecodeCp1252(origem), DecodeCp1252(destino)});
     });
 }
 

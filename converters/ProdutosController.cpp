@@ -1,6 +1,7 @@
 // The products step (PreencheDadosProdutos).
 #include "ProdutosController.h"
 
+#include "CodePage.h"
 #include "CopiaRegistros.h"
 #include "Progresso.h"
 #include "Recodificacao.h"
@@ -49,13 +50,13 @@ void TProdutosController::PreencheDadosProdutos(TIBDatabase& DbOrigem, TIBDataba
     const TField precoMedio = qryBuscaCompProd.FieldByName(u"PRECOMEDIO");
 
     progresso.Percorre(qryBusca, [&](int32_t) {
-        const Text C = codigoOrigem.AsString();
-        const Text N = RecodificaProduto(C);
+        const std::string C = codigoOrigem.AsTextBytes();
+        const std::string N = RecodificaProduto(C);
         copiaProduto.Preenche(N);
         if (const auto complemento = complementos.Find(codigoOrigem)) {
             qryBuscaCompProd.SetRecNo(*complemento);
             copiaComplemento.Preenche(N);
-            conversao.PGravaEstoqueProduto(DbDestino, u"00", N, estoque.AsFloat(),
+            conversao.PGravaEstoqueProduto(DbDestino, u"00", DecodeCp1252(N), estoque.AsFloat(),
                                            precoCusto.AsFloat(), precoMedio.AsFloat());
             qryGravaCompProd.ExecSQL();
         }
@@ -66,6 +67,6 @@ void TProdutosController::PreencheDadosProdutos(TIBDatabase& DbOrigem, TIBDataba
         }
         qryGrava.ExecSQL();
         if (registro)
-            registro->push_back({u"PRODUTO", C, N});
+            registro->push_back({u"PRODUTO", DecodeCp1252(C), DecodeCp1252(N)});
     });
 }

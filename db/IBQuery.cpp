@@ -571,6 +571,17 @@ std::optional<TStoredValue> TField::Stored() const {
     return TStoredValue{{c.type, c.scale, c.subtype, c.length}, *bytes};
 }
 
+std::string TField::AsTextBytes() const {
+    if (const auto stored = Stored(); stored && IsTextType(stored->type.type))
+        return std::string(stored->bytes);
+    return EncodeCp1252(AsString());
+}
+
+TStoredValue StoredText(std::string_view bytes) {
+    // A VARCHAR as long as the text: the length only describes these bytes.
+    return {{SQL_VARYING, 0, 0, short(std::min<size_t>(bytes.size(), 32767))}, bytes};
+}
+
 bool TField::IsNull() const {
     const auto& q = *q_->impl_;
     if (!q.active || q.generation != generation_)

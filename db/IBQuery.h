@@ -45,6 +45,9 @@ struct TStoredValue {
     TStoredType type;
     std::string_view bytes;
 };
+// A text given in the connection's code page (one byte per character), as a text column stores
+// it: set with TParam::SetStored, it binds as SetAsString of its decoded text would.
+TStoredValue StoredText(std::string_view bytes);
 
 class TParam {
   public:
@@ -62,7 +65,8 @@ class TParam {
     // the same type it goes as the bytes themselves, without being decoded.
     void SetStored(const TStoredValue& stored);
     void Clear() {
-        value_ = TValue();
+        if (!value_.IsNull())
+            value_ = TValue();
         stored_.reset();
     }
     // The value set by SetStored, while it is the parameter's value.
@@ -95,6 +99,8 @@ class TField {
     // The value as its column's type and stored bytes (valid until the query moves or closes);
     // std::nullopt for NULL and for large objects (BLOB), which hold only an identifier.
     std::optional<TStoredValue> Stored() const;
+    // AsString in the connection's code page: a text column's stored bytes as they are.
+    std::string AsTextBytes() const;
 
   private:
     friend class TIBQuery;
