@@ -184,14 +184,16 @@ void BindStored(TSlot s, const TStoredValue& stored, TBlobTarget& blobs, bool di
             return SetBlob(s, blobs, bytes);
         return BindText(s, DecodeCp1252(bytes), blobs, dialect1);
     }
-    if (type != t.type || s.column.scale != t.scale || s.column.subtype != t.subtype)
+    if (type != t.type || s.column.scale != t.scale || s.column.subtype != t.subtype ||
+        bytes.size() != size_t(t.length))
         return BindValue(s, DecodeStored(stored), blobs, dialect1);
+    // Read where they lie, as the parameter does (TParam::SetStored): a value of a fixed-size
+    // type is its column's length in bytes.
     s.var.sqltype = short(t.type | 1);
     s.var.sqlscale = t.scale;
     s.var.sqlsubtype = t.subtype;
     s.var.sqllen = t.length;
-    s.buffer.assign(bytes);
-    s.var.sqldata = s.buffer.data();
+    s.var.sqldata = const_cast<char*>(bytes.data());
     s.indicator = 0;
     s.var.sqlind = &s.indicator;
 }
