@@ -1,5 +1,7 @@
 #include "Progresso.h"
 
+#include <charconv>
+
 #include "Interrupcao.h"
 #include "Platform.h"
 
@@ -10,10 +12,23 @@ void TProgresso::Inicia(TIBQuery& qryBusca) {
     total_ = IntToText(barra_.MaxValue());
 }
 
+Text TProgresso::Legenda(int32_t vContaRegistro) const {
+    // Built in one piece: this runs for every row of every step.
+    char digitos[12];
+    const auto fim = std::to_chars(digitos, digitos + sizeof digitos, vContaRegistro).ptr;
+    Text legenda;
+    legenda.reserve(prefixo_.size() + size_t(fim - digitos) + 4 + total_.size());
+    legenda += prefixo_;
+    legenda.append(digitos, fim);
+    legenda += u" de ";
+    legenda += total_;
+    return legenda;
+}
+
 void TProgresso::Percorre(TIBQuery& qryBusca,
                           const std::function<void(int32_t vContaRegistro)>& trataLinha) {
     for (int32_t vContaRegistro = 1; !qryBusca.Eof(); ++vContaRegistro) {
-        lblInfo_.SetCaption(prefixo_ + IntToText(vContaRegistro) + u" de " + total_);
+        lblInfo_.SetCaption(Legenda(vContaRegistro));
         ProcessMessages();
         VerificaInterrupcao();
         trataLinha(vContaRegistro);

@@ -32,6 +32,9 @@ class TProgresso {
                   const std::function<void(int32_t vContaRegistro)>& trataLinha);
 
   private:
+    // The label of row `vContaRegistro`.
+    Text Legenda(int32_t vContaRegistro) const;
+
     TGauge& barra_;
     TLabel& lblInfo_;
     Text prefixo_;

@@ -92,50 +92,33 @@ bool TIBQuery::Impl::FetchOne() {
     }
     Check(st);
     const size_t n = size_t(out->sqld);
-    // The packed row is at most the offsets, a flag per column and each column's longest
-    // value; it is written in place and stored at its real length.
-    size_t longest = (n + 1) * sizeof(uint32_t) + n;
-    for (size_t i = 0; i < n; ++i)
-        longest += (out->sqlvar[i].sqltype & ~1) == SQL_BLOB ? sizeof(ISC_QUAD)
-                                                             : size_t(out->sqlvar[i].sqllen);
     std::string& row = rowBuffer;
-    if (row.size() < longest)
-        row.resize(longest);
+    if (row.size() < prepared->longestPackedRow)
+        row.resize(prepared->longestPackedRow);
     char* const begin = row.data();
     char* at = begin + (n + 1) * sizeof(uint32_t);
     auto setOffset = [&](size_t i) {
         const uint32_t o = uint32_t(at - begin);
         std::memcpy(begin + i * sizeof o, &o, sizeof o);
     };
-    auto append = [&](const char* data, size_t size) {
-        std::memcpy(at, data, size);
-        at += size;
-    };
     for (size_t i = 0; i < n; ++i) {
         setOffset(i);
-        const XSQLVAR& v = out->sqlvar[i];
         if (prepared->outIndicators[i] < 0) {
             *at++ = '\0';
             continue;
         }
         *at++ = '\1';
-        const char* data = v.sqldata;
-        switch (v.sqltype & ~1) {
-            case SQL_VARYING: {
-                unsigned short len;
-                std::memcpy(&len, data, 2);
-                append(data + 2, std::min<size_t>(len, size_t(v.sqllen)));
-                break;
-            }
-            case SQL_BLOB:
-                // The identifier only: the content is read when the value is asked for, so
-                // a large object that a step never uses is never read.
-                append(data, sizeof(ISC_QUAD));
-                break;
-            default:
-                append(data, size_t(v.sqllen));
-                break;
+        // A BLOB keeps its identifier only: the content is read when the value is asked for,
+        // so a large object that a step never uses is never read.
+        const TPreparation::TOutCopy& c = prepared->outCopies[i];
+        size_t length = c.length;
+        if (c.varying) {
+            unsigned short actual;
+            std::memcpy(&actual, c.data - 2, 2);
+            length = std::min<size_t>(actual, length);
         }
+        std::memcpy(at, c.data, length);
+        at += length;
     }
     setOffset(n);
     rows.Append(std::string_view(begin, size_t(at - begin)));

@@ -59,6 +59,18 @@ void AllocateOutput(TPreparation& p) {
         v.sqlind = &p.outIndicators[size_t(i)];
         v.sqltype = short(v.sqltype | 1);
     }
+    // A packed row: an offset per column and one past the last, then per column a NULL flag
+    // and the bytes.
+    p.outCopies.clear();
+    p.longestPackedRow = (size_t(out->sqld) + 1) * sizeof(uint32_t);
+    for (int i = 0; i < out->sqld; ++i) {
+        const XSQLVAR& v = out->sqlvar[i];
+        const short type = short(v.sqltype & ~1);
+        const size_t length = type == SQL_BLOB ? sizeof(ISC_QUAD) : size_t(v.sqllen);
+        p.outCopies.push_back(
+            {v.sqldata + (type == SQL_VARYING ? 2 : 0), length, type == SQL_VARYING});
+        p.longestPackedRow += 1 + length;
+    }
 }
 
 }  // namespace

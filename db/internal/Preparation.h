@@ -36,6 +36,16 @@ struct TPreparation {
     // the output area points at; fetching fills them.
     std::vector<std::string> outBuffers;
     std::vector<short> outIndicators;
+    // What a fetched row keeps of each output column: its bytes' place in the buffers and
+    // their longest length (a VARYING's after its length prefix, a BLOB's identifier only),
+    // and the longest a packed row can be (FetchedRows.cpp).
+    struct TOutCopy {
+        const char* data;
+        size_t length;
+        bool varying;
+    };
+    std::vector<TOutCopy> outCopies;
+    size_t longestPackedRow = 0;
     // Filled by binding, for each execution.
     std::vector<std::string> inBuffers;
     std::vector<short> inIndicators;
