@@ -32,13 +32,14 @@ void MontaInsert(TIBQuery& qryBusca, TIBQuery& qryGrava, const Text& vNomeTabela
     const size_t n = qryBusca.FieldCount();
     for (size_t i = 0; i < n; ++i)
         ExigeIdentificadorSimples(qryBusca.Fields(i).FieldName(), vNomeTabela);
-    qryGrava.SQL().Add(u" INSERT INTO " + vNomeTabela + u" (");
+    std::vector<Text> lines{u" INSERT INTO " + vNomeTabela + u" ("};
     for (size_t i = 0; i < n; ++i)
-        qryGrava.SQL().Add(qryBusca.Fields(i).FieldName() + (i + 1 < n ? u", " : u""));
-    qryGrava.SQL().Add(u" ) VALUES ( ");
+        lines.push_back(qryBusca.Fields(i).FieldName() + (i + 1 < n ? u", " : u""));
+    lines.push_back(u" ) VALUES ( ");
     for (size_t i = 0; i < n; ++i)
-        qryGrava.SQL().Add(u":P" + qryBusca.Fields(i).FieldName() + (i + 1 < n ? u", " : u""));
-    qryGrava.SQL().Add(u" ) ");
+        lines.push_back(u":P" + qryBusca.Fields(i).FieldName() + (i + 1 < n ? u", " : u""));
+    lines.push_back(u" ) ");
+    qryGrava.SQL().Add(lines);
 }
 
 TCopiaLinha::TCopiaLinha(TIBQuery& qryBusca, TIBQuery& qryGrava, const Text& keyColumn) {
@@ -61,10 +62,8 @@ void TCopiaLinha::Preenche(std::string_view key) {
 void CopiaValor(const TField& field, TParam& param) {
     if (const auto stored = field.Stored())
         param.SetStored(*stored);
-    else if (field.IsNull())
-        param.Clear();
     else
-        param.SetValue(field.AsVariant());
+        param.Clear();  // NULL
 }
 
 namespace {

@@ -44,10 +44,11 @@ class TCopiaLinha {
     TParam* keyParam_ = nullptr;
 };
 
-// Sets `param` to the current value of `field`. A value travels as its stored bytes (only a
-// large object is read and written again): into a column of the same type it needs no
-// decoding and encoding back, and into another it binds as the decoded value would. The
-// parameter refers to the field's bytes: its statement runs before the field's query moves.
+// Sets `param` to the current value of `field`. A value travels as its stored bytes (a large
+// object as its identifier, its content read when the statement runs): into a column of the
+// same type it needs no decoding and encoding back, and into another it binds as the decoded
+// value would. The parameter refers to the field's bytes: its statement runs before the
+// field's query moves.
 void CopiaValor(const TField& field, TParam& param);
 
 // The value of a field converted to text, as the run-time's variant conversion does it:

@@ -171,12 +171,16 @@ void BindValue(TSlot s, const TValue& v, TBlobTarget& blobs, bool dialect1) {
 }
 
 // A value given as a column's stored bytes: a text reaches texts and blobs as its bytes and any
-// other column as its text would; any other value reaches a column of exactly its own type as
-// the bytes themselves, and a different column as its decoded value would.
+// other column as its text would; a large object's content reaches a large object as it is;
+// any other value reaches a column of exactly its own type as the bytes themselves, and a
+// different column as its decoded value would.
 void BindStored(TSlot s, const TStoredValue& stored, TBlobTarget& blobs, bool dialect1) {
     const TStoredType& t = stored.type;
     const std::string_view bytes = stored.bytes;
     const short type = s.column.type;
+    // A large object into a large object: its content as it is, without decoding it.
+    if (t.type == SQL_BLOB && type == SQL_BLOB)
+        return SetBlob(s, blobs, BlobContent(stored));
     if (IsTextType(t.type)) {
         if (IsTextType(type))
             return SetBytesAsText(s, bytes, s.column.subtype);

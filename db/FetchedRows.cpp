@@ -157,13 +157,29 @@ TValue TIBQuery::Impl::ValueAt(size_t row, size_t column) const {
     if (isNull)
         return TValue();
     const TColumn& c = OutColumns()[column];
-    if (c.type == SQL_BLOB) {
-        // Fetched rows live only while the query is open, that is while the transaction that
-        // the identifier belongs to is in progress.
-        ISC_QUAD id;
-        std::memcpy(&id, bytes.data(), sizeof id);
-        return DecodeStored(
-            c, ReadBlob(ImplOf(*database).attachment, ImplOf(*transaction).handle, id));
-    }
+    if (c.type == SQL_BLOB)
+        return DecodeStored(c, BlobContent(bytes));
     return DecodeStored(c, bytes);
+}
+
+std::string TIBQuery::Impl::BlobContent(std::string_view id) const {
+    // Fetched rows live only while the query is open, that is while the transaction that
+    // the identifier belongs to is in progress.
+    ISC_QUAD quad;
+    std::memcpy(&quad, id.data(), std::min(sizeof quad, id.size()));
+    return ReadBlob(ImplOf(*database).attachment, ImplOf(*transaction).handle, quad);
+}
+
+std::string BlobContent(const TStoredValue& stored) {
+    if (!stored.origin)
+        throw EDatabaseError(u"A large object's identifier without the query that read it");
+    return stored.origin->impl_->BlobContent(stored.bytes);
+}
+
+TValue DecodeStored(const TStoredValue& stored) {
+    const TStoredType& t = stored.type;
+    const TColumn column{{}, t.type, t.scale, t.subtype, t.length};
+    if (t.type == SQL_BLOB)
+        return DecodeStored(column, BlobContent(stored));
+    return DecodeStored(column, stored.bytes);
 }

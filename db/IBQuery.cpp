@@ -67,6 +67,11 @@ void TSQLText::Add(TextView line) {
     q_.TextChanged();
 }
 
+void TSQLText::Add(const std::vector<Text>& lines) {
+    q_.impl_->lines.insert(q_.impl_->lines.end(), lines.begin(), lines.end());
+    q_.TextChanged();
+}
+
 void TSQLText::SetText(TextView text) {
     TStringList split;
     split.SetText(text);
@@ -563,12 +568,11 @@ std::optional<TStoredValue> TField::Stored() const {
     if (q.rows.Empty())
         return std::nullopt;
     const TColumn& c = q.prepared->outColumns[index_];  // an open query is prepared
-    if (c.type == SQL_BLOB)
-        return std::nullopt;
     const auto bytes = q.StoredBytesAt(q.current, index_);
     if (!bytes)
         return std::nullopt;
-    return TStoredValue{{c.type, c.scale, c.subtype, c.length}, *bytes};
+    return TStoredValue{
+        {c.type, c.scale, c.subtype, c.length}, *bytes, c.type == SQL_BLOB ? q_ : nullptr};
 }
 
 std::string TField::AsTextBytes() const {

@@ -25,6 +25,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "Text.h"
 #include "Value.h"
@@ -44,6 +45,9 @@ struct TStoredType {
 struct TStoredValue {
     TStoredType type;
     std::string_view bytes;
+    // For a large object (BLOB), whose bytes are its identifier: the query that fetched it,
+    // in whose transaction its content is read.
+    const TIBQuery* origin = nullptr;
 };
 // A text given in the connection's code page (one byte per character), as a text column stores
 // it: set with TParam::SetStored, it binds as SetAsString of its decoded text would.
@@ -97,7 +101,8 @@ class TField {
     TValue AsVariant() const;
     bool IsNull() const;
     // The value as its column's type and stored bytes (valid until the query moves or closes);
-    // std::nullopt for NULL and for large objects (BLOB), which hold only an identifier.
+    // std::nullopt for NULL. A large object (BLOB) is its identifier, its content read from
+    // this field's query when needed.
     std::optional<TStoredValue> Stored() const;
     // AsString in the connection's code page: a text column's stored bytes as they are.
     std::string AsTextBytes() const;
@@ -117,6 +122,8 @@ class TSQLText {
   public:
     void Clear();
     void Add(TextView line);
+    // Appends every line of `lines` (one change of the text).
+    void Add(const std::vector<Text>& lines);
     void SetText(TextView text);
     Text GetText() const;   // lines joined by CR LF
     size_t Length() const;  // of GetText(), without building it
@@ -223,6 +230,7 @@ class TIBQuery {
   private:
     friend class TSQLText;
     friend class TField;
+    friend std::string BlobContent(const TStoredValue& stored);
     void TextChanged();
 
     std::unique_ptr<Impl> impl_;

@@ -229,8 +229,9 @@ TEST_P(RoundTrip, ValuesArriveBitForBit) {
 }
 
 // A value passed as its stored bytes binds as its decoded value would, into columns of every
-// kind: as the bytes themselves into a column of its own type, converted into any other (for a
-// text into numbers, NULL for the empty text).
+// kind: as the bytes themselves into a column of its own type (a large object's content into
+// a large object), converted into any other (for a text into numbers, NULL for the empty
+// text).
 TEST_P(RoundTrip, StoredValueBindsAsItsDecodedValue) {
     struct TCase {
         Text originType;
@@ -256,6 +257,12 @@ TEST_P(RoundTrip, StoredValueBindsAsItsDecodedValue) {
         {u"DATE",
          {u"'2026-12-13'", u"'1900-02-28'"},
          {u"D DATE", u"T TIMESTAMP", u"V VARCHAR(30)"}},
+        {u"BLOB SUB_TYPE 1",
+         {u"'nota'", u"''", u"'ação'", u"NULL"},
+         {u"B BLOB SUB_TYPE 1", u"O BLOB SUB_TYPE 0", u"V VARCHAR(20)", u"C CHAR(20)"}},
+        {u"BLOB SUB_TYPE 0",
+         {u"'bytes'", u"''"},
+         {u"O BLOB SUB_TYPE 0", u"B BLOB SUB_TYPE 1", u"V VARCHAR(20)"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(ToUtf8(c.originType));

@@ -97,6 +97,9 @@ struct TIBQuery::Impl {
     // The columns of the prepared statement (none while unprepared).
     const std::vector<TColumn>& OutColumns() const;
     TValue ValueAt(size_t row, size_t column) const;
+    // The content of the large object whose identifier is `id`, read in the query's
+    // transaction.
+    std::string BlobContent(std::string_view id) const;
     // The stored bytes of a column in a fetched row, std::nullopt for NULL.
     std::optional<std::string_view> StoredBytesAt(size_t row, size_t column) const;
     bool IsNullAt(size_t row, size_t column) const;
@@ -111,10 +114,11 @@ inline bool IsTextType(short type) {
 // The database's value of a column of type `c` from its stored bytes (for a BLOB, its
 // content), as packed in a fetched row.
 TValue DecodeStored(const TColumn& c, std::string_view bytes);
-inline TValue DecodeStored(const TStoredValue& stored) {
-    const TStoredType& t = stored.type;
-    return DecodeStored({{}, t.type, t.scale, t.subtype, t.length}, stored.bytes);
-}
+// The content of the large object that `stored` identifies, read in its origin query's
+// transaction.
+std::string BlobContent(const TStoredValue& stored);
+// The database's value of a stored value (a large object's content read).
+TValue DecodeStored(const TStoredValue& stored);
 
 // Closes every one of `queries`, then drops their preparations.
 void CloseAndUnprepare(const std::vector<TIBQuery::Impl*>& queries) noexcept;
