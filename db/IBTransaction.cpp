@@ -17,7 +17,8 @@ std::string BuildTpb(const TStringList& params) {
         const Text name = Trim(line.substr(0, eq));
         if (name == u"read" || name == u"write") {
             access = name == u"read" ? isc_tpb_read : isc_tpb_write;
-        } else if (name == u"concurrency" || name == u"consistency" || name == u"read_committed") {
+        } else if (name == u"concurrency" || name == u"consistency" ||
+                   name == u"read_committed") {
             isolation = name == u"concurrency"   ? isc_tpb_concurrency
                         : name == u"consistency" ? isc_tpb_consistency
                                                  : isc_tpb_read_committed;
